@@ -1,0 +1,29 @@
+# Sources are collected by folder so that adding a file needs no build edit.
+# A file belongs to the user interface when it lives in a Qt-only folder or its
+# name says so (…View, …Frame, …Dialog, …Bar, …Widget, Qt…).
+set(MARLINDE_MODEL_DIRS app engine history print overview editing)
+set(MARLINDE_UI_DIRS shell dialogs platform resources)
+set(MARLINDE_UI_NAME_REGEX "/(Qt[A-Za-z0-9_]*|[A-Za-z0-9_]*(View|Frame|Dialog|Bar|Widget))\\.(cpp|h)$")
+
+function(marlinde_collect_sources out_model out_ui)
+    set(model "")
+    set(ui "")
+    foreach(dir ${MARLINDE_MODEL_DIRS})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+        foreach(f ${found})
+            if(f MATCHES "${MARLINDE_UI_NAME_REGEX}")
+                list(APPEND ui ${f})
+            else()
+                list(APPEND model ${f})
+            endif()
+        endforeach()
+    endforeach()
+    foreach(dir ${MARLINDE_UI_DIRS})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+        list(APPEND ui ${found})
+    endforeach()
+    set(${out_model} ${model} PARENT_SCOPE)
+    set(${out_ui} ${ui} PARENT_SCOPE)
+endfunction()
