@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace marlinde {
+
+// The file operations the print history uses, behind one interface so that a
+// test can make any single step fail. Every operation gives 0 or an errno
+// value.
+class TelltaleFileLayer {
+public:
+    virtual ~TelltaleFileLayer() = default;
+
+    // An open descriptor of the directory itself, which carries the lock.
+    virtual int OpenDirectory(const std::string& path, int& fd);
+    // Exclusive, non-blocking: EWOULDBLOCK while another holder has it.
+    virtual int LockExclusive(int directoryFd);
+    // Closing the directory descriptor also drops its lock.
+    virtual void CloseDirectory(int directoryFd);
+    virtual int SyncDirectory(int directoryFd);
+
+    // The whole file, at most `limit` bytes of it (ENOENT when missing).
+    virtual int ReadFile(const std::string& path, std::vector<uint8_t>& bytes,
+                         std::size_t limit);
+    // A new file that must not exist yet, for writing.
+    virtual int CreateNew(const std::string& path, unsigned mode, int& fd);
+    virtual int Write(int fd, const uint8_t* data, std::size_t size);
+    virtual int Sync(int fd);
+    virtual int Close(int fd);
+
+    virtual int Link(const std::string& from, const std::string& to);
+    virtual int Rename(const std::string& from, const std::string& to);
+    virtual int Remove(const std::string& path);
+    // The permission bits of an existing file.
+    virtual int Mode(const std::string& path, unsigned& mode);
+    virtual bool Exists(const std::string& path);
+    // True for a directory on a read-only mount (or a CD/DVD file system).
+    virtual bool IsReadOnlyMount(const std::string& directory);
+};
+
+} // namespace marlinde

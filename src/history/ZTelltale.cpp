@@ -1,0 +1,383 @@
+#include "history/ZTelltale.h"
+
+#include "app/UserPrompts.h"
+#include "history/DirectoryLock.h"
+#include "history/PageEntryList.h"
+#include "history/TelltaleFileLayer.h"
+#include "history/ZCurrentDirectory.h"
+#include "history/ZFileEntry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+namespace marlinde {
+
+using namespace telltale;
+
+namespace {
+
+// A file larger than this is no telltale file; only its start is read.
+constexpr std::size_t kReadLimit = std::size_t{512} << 20;
+
+// Temporary names inside the directory; the leading period keeps them out of
+// the file list. Only the lock holder uses them.
+constexpr const char* kNewTelltale = ".marlinde.tta.new";
+constexpr const char* kNewAutosave = ".autosave.tta.new";
+
+uint32_t Now() {
+    const std::time_t t = std::time(nullptr);
+    return t > 0 ? static_cast<uint32_t>(t) : 1u;
+}
+
+std::array<uint8_t, kKeySize> KeyOf(const uint8_t* recordOrEntry) {
+    std::array<uint8_t, kKeySize> key;
+    std::memcpy(key.data(), recordOrEntry + kKeyOffset, kKeySize);
+    return key;
+}
+
+std::vector<uint8_t> Concatenate(const std::vector<std::vector<uint8_t>>& blocks) {
+    std::vector<uint8_t> all;
+    for (const auto& b : blocks)
+        all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
+// Link failures that mean the file system has no hard links.
+bool NoHardLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == EXDEV;
+}
+
+} // namespace
+
+ZTelltale::ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts)
+    : directory_(directory), prompts_(prompts), files_(directory.files()),
+      terminate_([](int status) { std::_Exit(status); }) {}
+
+bool ZTelltale::RetryOrCancel(const std::string& path) {
+    const PromptAnswer answer = prompts_.Ask(kNotAvailableMessage, PromptButtons::RetryCancel,
+                                             PromptIcon::Question, path);
+    if (answer == PromptAnswer::Retry)
+        return true;
+    terminate_(kTerminateStatus);
+    return false;
+}
+
+bool ZTelltale::AcquireLock(DirectoryLock& lock) {
+    for (;;) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(lockPatienceMs_);
+        int error;
+        // Another Marlinde holds the lock only for the length of one read or
+        // write: a moment's patience spares the user a question.
+        while ((error = lock.TryLock(directory_.Path())) == EWOULDBLOCK &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (error == 0)
+            return true;
+        if (!RetryOrCancel(directory_.TelltalePath()))
+            return false;
+    }
+}
+
+bool ZTelltale::ReadFromDisk(TelltaleImage& image, bool& existed) {
+    const std::string path = directory_.TelltalePath();
+    for (;;) {
+        std::vector<uint8_t> bytes;
+        const int error = files_.ReadFile(path, bytes, kReadLimit);
+        if (error == ENOENT) {
+            existed = false;
+            image.Clear();
+            return true;
+        }
+        if (error == 0) {
+            existed = true;
+            image.Parse(std::move(bytes));
+            if (image.damaged())
+                ReportDamage(image, path);
+            return true;
+        }
+        if (!RetryOrCancel(path))
+            return false;
+    }
+}
+
+void ZTelltale::ReportDamage(const TelltaleImage& image, const std::string& path) {
+    // Once per damaged file: the same bytes read again are not reported again.
+    uint32_t h = 2166136261u;
+    for (uint8_t b : image.bytes())
+        h = (h ^ b) * 16777619u;
+    const std::string stamp = path + '\n' + std::to_string(image.bytes().size()) + '\n' +
+                              std::to_string(h);
+    if (stamp == reportedDamage_)
+        return;
+    reportedDamage_ = stamp;
+    prompts_.Notify(kDamagedMessage, path);
+}
+
+int ZTelltale::Load() {
+    image_.Clear();
+    pending_.clear();
+    if (!directory_.TelltaleExists())
+        return 0;
+    DirectoryLock lock(files_);
+    if (!AcquireLock(lock))
+        return kNotAvailableMessage;
+    bool existed = false;
+    if (!ReadFromDisk(image_, existed))
+        return kNotAvailableMessage;
+    return 0;
+}
+
+TelltaleStatus ZTelltale::Status(const ZFileEntry& file) const {
+    const auto key = file.Key();
+    const TelltaleRecordView* r = image_.Find(key.data());
+    if (!r)
+        return TelltaleStatus::NeverPrinted;
+    // 0 marks a record that left pages out, whatever the file's time.
+    if (r->completeTime() != 0 && r->completeTime() == file.time)
+        return TelltaleStatus::Unchanged;
+    return TelltaleStatus::Changed;
+}
+
+std::optional<std::array<uint8_t, kAttributesSize>>
+ZTelltale::StoredAttributes(const ZFileEntry& file) const {
+    const auto key = file.Key();
+    const TelltaleRecordView* r = image_.Find(key.data());
+    if (!r)
+        return std::nullopt;
+    std::array<uint8_t, kAttributesSize> attributes;
+    std::memcpy(attributes.data(), r->attributes(), kAttributesSize);
+    return attributes;
+}
+
+std::unique_ptr<ZPageEntryIterator> ZTelltale::StoredPages(const ZFileEntry& file) const {
+    const auto key = file.Key();
+    const TelltaleRecordView* r = image_.Find(key.data());
+    if (!r)
+        return nullptr;
+    std::vector<PageEntry> entries(r->pageCount());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = PageEntry{r->page(i), r->signature(i)};
+    return std::make_unique<PageEntryList>(std::move(entries));
+}
+
+void ZTelltale::Record(const ZFileEntry& file, const uint8_t* attributes,
+                       std::unique_ptr<ZPageEntryIterator> allPages,
+                       std::unique_ptr<ZPageEntryIterator> printedPages) {
+    std::vector<uint8_t> record(kRecordHead);
+    file.Encode(record.data());
+    Put32(record.data() + kCompleteTimeOffset, 0);
+    std::memcpy(record.data() + kAttributesOffset, attributes, kAttributesSize);
+
+    const auto key = file.Key();
+    const TelltaleRecordView* old = image_.Find(key.data());
+    const std::size_t oldCount = old ? old->pageCount() : 0;
+    std::size_t o = 0;
+    std::size_t appended = 0;
+    auto append = [&](int32_t page, uint32_t signature) {
+        uint8_t entry[kPageEntrySize];
+        Put32(entry, static_cast<uint32_t>(page));
+        Put32(entry + 4, signature);
+        record.insert(record.end(), entry, entry + kPageEntrySize);
+        ++appended;
+    };
+
+    const PageEntry* printed = printedPages ? printedPages->Next(nullptr) : nullptr;
+    const PageEntry* p = allPages ? allPages->Next(nullptr) : nullptr;
+    for (; p; p = allPages->Next(p)) {
+        // A record holds no more than one block can carry; the pages beyond
+        // count as not up to date, so the file is not complete on paper.
+        if (appended == kMaxPageEntries)
+            break;
+        while (printed && printed->page < p->page)
+            printed = printedPages->Next(printed);
+        if (printed && printed->page == p->page) {
+            append(printed->page, printed->signature);
+            continue;
+        }
+        while (o < oldCount && old->page(o) < p->page)
+            ++o;
+        if (o < oldCount && old->page(o) == p->page && old->signature(o) != p->signature)
+            ++o;
+        if (o < oldCount && old->page(o) == p->page && old->signature(o) == p->signature)
+            append(old->page(o), old->signature(o));
+    }
+    Put16(record.data() + kPageCountOffset, static_cast<uint16_t>(appended));
+    if (allPages && appended == allPages->Count())
+        Put32(record.data() + kCompleteTimeOffset, file.time);
+    pending_.push_back(std::move(record));
+}
+
+bool ZTelltale::ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks,
+                                 const std::string& tempPath, unsigned mode) {
+    for (;;) {
+        files_.Remove(tempPath); // a leftover of a crash
+        int fd = -1;
+        int error = files_.CreateNew(tempPath, mode, fd);
+        if (error == 0) {
+            for (const auto& block : blocks) {
+                if ((error = files_.Write(fd, block.data(), block.size())) != 0)
+                    break;
+            }
+            if (error == 0)
+                error = files_.Sync(fd);
+            const int closed = files_.Close(fd);
+            if (error == 0)
+                error = closed;
+            if (error == 0)
+                return true;
+            files_.Remove(tempPath);
+        }
+        if (!RetryOrCancel(directory_.TelltalePath()))
+            return false;
+    }
+}
+
+bool ZTelltale::RotateToAutosave(const std::vector<uint8_t>& oldBytes) {
+    const std::string telltalePath = directory_.TelltalePath();
+    const std::string newAutosave = directory_.Join(kNewAutosave);
+    for (;;) {
+        // A second name for the old file first, then a rename over the old
+        // fallback copy: neither name is ever missing.
+        files_.Remove(newAutosave);
+        int error = files_.Link(telltalePath, newAutosave);
+        if (NoHardLinks(error)) {
+            unsigned mode = 0644;
+            files_.Mode(telltalePath, mode);
+            if (!ProduceTemporary({oldBytes}, newAutosave, mode))
+                return false;
+            error = 0;
+        }
+        if (error == 0)
+            error = files_.Rename(newAutosave, directory_.AutosavePath());
+        if (error == 0) {
+            // A rename between two names of one file leaves both in place.
+            files_.Remove(newAutosave);
+            return true;
+        }
+        files_.Remove(newAutosave);
+        if (!RetryOrCancel(telltalePath))
+            return false;
+    }
+}
+
+int ZTelltale::Write() {
+    if (!directory_.IsWritable()) {
+        DiscardPending();
+        return 0;
+    }
+    DirectoryLock lock(files_);
+    if (!AcquireLock(lock))
+        return kNotAvailableMessage;
+
+    // Merge with the file as it is now, not as it was loaded: another Marlinde
+    // may have written since.
+    TelltaleImage disk;
+    bool existed = false;
+    if (!ReadFromDisk(disk, existed))
+        return kNotAvailableMessage;
+
+    std::vector<ZFileEntry> present;
+    const bool listed =
+        ZFileEntry::SearchDirectory(directory_.Path(), kAttrReadOnly | kAttrArchive, present) == 0;
+    std::vector<std::array<uint8_t, kKeySize>> presentKeys;
+    presentKeys.reserve(present.size());
+    for (const ZFileEntry& e : present)
+        presentKeys.push_back(e.Key());
+    std::sort(presentKeys.begin(), presentKeys.end());
+
+    // Pending in name order; a file recorded twice keeps its later record.
+    std::vector<TelltaleRecordView> pending;
+    for (const auto& r : pending_)
+        pending.push_back(TelltaleRecordView{r.data(), r.size()});
+    std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
+        return CompareKeys(a.key(), b.key()) < 0;
+    });
+    std::vector<TelltaleRecordView> unique;
+    for (const auto& r : pending) {
+        if (!unique.empty() && CompareKeys(unique.back().key(), r.key()) == 0)
+            unique.back() = r;
+        else
+            unique.push_back(r);
+    }
+
+    std::vector<TelltaleRecordView> merged;
+    const auto& stored = disk.records();
+    std::size_t s = 0, q = 0;
+    while (s < stored.size() || q < unique.size()) {
+        const int c = s == stored.size()   ? 1
+                      : q == unique.size() ? -1
+                                           : CompareKeys(stored[s].key(), unique[q].key());
+        if (c < 0) {
+            // A file no longer there loses its record. When the directory
+            // could not be listed nothing is known to be gone.
+            const auto key = KeyOf(stored[s].bytes);
+            if (!listed || std::binary_search(presentKeys.begin(), presentKeys.end(), key))
+                merged.push_back(stored[s]);
+            ++s;
+            continue;
+        }
+        if (c == 0)
+            ++s;
+        if (unique[q].pageCount() != 0)
+            merged.push_back(unique[q]);
+        ++q;
+    }
+
+    const uint32_t created = disk.created() != 0 ? disk.created() : Now();
+    const auto blocks = TelltaleImage::EncodeBlocks(created, merged);
+
+    const std::string telltalePath = directory_.TelltalePath();
+    const std::string tempPath = directory_.Join(kNewTelltale);
+    unsigned mode = 0666; // as any new file: the umask decides
+    if (existed)
+        files_.Mode(telltalePath, mode);
+    if (!ProduceTemporary(blocks, tempPath, mode))
+        return kNotAvailableMessage;
+    if (existed && !RotateToAutosave(disk.bytes())) {
+        files_.Remove(tempPath);
+        return kNotAvailableMessage;
+    }
+    for (;;) {
+        if (files_.Rename(tempPath, telltalePath) == 0)
+            break;
+        if (!RetryOrCancel(telltalePath)) {
+            files_.Remove(tempPath);
+            return kNotAvailableMessage;
+        }
+    }
+    files_.SyncDirectory(lock.fd());
+
+    pending_.clear();
+    image_.Parse(Concatenate(blocks));
+    directory_.RefreshExistence();
+    return 0;
+}
+
+int ZTelltale::RestoreFallback() {
+    directory_.RefreshExistence();
+    if (!directory_.AutosaveExists())
+        return 0;
+    DirectoryLock lock(files_);
+    if (!AcquireLock(lock))
+        return kNotAvailableMessage;
+    // One rename replaces marlinde.tta: the directory is never without one.
+    for (;;) {
+        const int error = files_.Rename(directory_.AutosavePath(), directory_.TelltalePath());
+        if (error == 0 || error == ENOENT)
+            break;
+        if (!RetryOrCancel(directory_.AutosavePath()))
+            return kNotAvailableMessage;
+    }
+    files_.SyncDirectory(lock.fd());
+    lock.Release();
+    directory_.RefreshExistence();
+    return Load();
+}
+
+} // namespace marlinde

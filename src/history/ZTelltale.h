@@ -1,0 +1,99 @@
+#pragma once
+
+#include "history/TelltaleImage.h"
+#include "history/ZPageEntryIterator.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marlinde {
+
+class DirectoryLock;
+class TelltaleFileLayer;
+class UserPrompts;
+class ZCurrentDirectory;
+class ZFileEntry;
+
+// A file's print history at a glance; the numbers also pick its list icon.
+enum class TelltaleStatus : int { Unchanged = 10, Changed = 11, NeverPrinted = 12 };
+
+// The telltale file of the current directory in memory: the records read by the
+// last Load, and the records made by print and update since then. Every access
+// to the file holds an exclusive lock on its directory; a write merges with the
+// file as it is on disk once it holds the lock, produces the complete new file
+// under a temporary name, and only then rotates the old one to autosave.tta.
+class ZTelltale {
+public:
+    // Message ids used here.
+    static constexpr int kNotAvailableMessage = 1100;
+    static constexpr int kDamagedMessage = 1183;
+    // The exit status when the user ends the program at the Retry/Cancel question.
+    static constexpr int kTerminateStatus = 3;
+
+    ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts);
+
+    // Cancel at the Retry/Cancel question calls this; by default it ends the
+    // process at once. When a replacement returns, the operation stops and
+    // gives kNotAvailableMessage, leaving the files as they were.
+    void SetTerminateHook(std::function<void(int)> hook) { terminate_ = std::move(hook); }
+    // How long a lock held by another process is waited for before the user
+    // is asked.
+    void SetLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
+
+    // Drops everything held and reads the current directory's telltale file.
+    int Load();
+    TelltaleStatus Status(const ZFileEntry& file) const;
+    std::optional<std::array<uint8_t, telltale::kAttributesSize>>
+    StoredAttributes(const ZFileEntry& file) const;
+    // A copy of the stored record's page entries; none without a record.
+    std::unique_ptr<ZPageEntryIterator> StoredPages(const ZFileEntry& file) const;
+
+    // Makes a pending record for a paginated file from its pages now, the pages
+    // just printed (or marked up to date) and the stored record.
+    void Record(const ZFileEntry& file, const uint8_t* attributes,
+                std::unique_ptr<ZPageEntryIterator> allPages,
+                std::unique_ptr<ZPageEntryIterator> printedPages);
+    // Merges the pending records into the directory's telltale file and loads
+    // the result. 0, or a message id when the write was given up.
+    int Write();
+    void DiscardPending() { pending_.clear(); }
+
+    // Puts autosave.tta in the place of marlinde.tta and loads it. 0, or a
+    // message id when given up; nothing happens without a fallback copy.
+    int RestoreFallback();
+
+    uint32_t created() const { return image_.created(); }
+    std::size_t StoredCount() const { return image_.records().size(); }
+    std::size_t PendingCount() const { return pending_.size(); }
+    // Whether the last file read was damaged (its intact records are kept).
+    bool LoadedDamaged() const { return image_.damaged(); }
+
+private:
+    // Asks the Retry/Cancel question naming `path`; false after Cancel.
+    bool RetryOrCancel(const std::string& path);
+    bool AcquireLock(DirectoryLock& lock);
+    // Reads marlinde.tta under the lock; false when given up.
+    bool ReadFromDisk(TelltaleImage& image, bool& existed);
+    void ReportDamage(const TelltaleImage& image, const std::string& path);
+    // The complete new file under its temporary name; false when given up.
+    bool ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks,
+                          const std::string& tempPath, unsigned mode);
+    bool RotateToAutosave(const std::vector<uint8_t>& oldBytes);
+
+    ZCurrentDirectory& directory_;
+    UserPrompts& prompts_;
+    TelltaleFileLayer& files_;
+    std::function<void(int)> terminate_;
+    int lockPatienceMs_ = 250;
+
+    TelltaleImage image_;
+    std::vector<std::vector<uint8_t>> pending_;
+    std::string reportedDamage_;
+};
+
+} // namespace marlinde
