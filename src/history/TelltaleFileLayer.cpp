@@ -97,9 +97,13 @@ int TelltaleFileLayer::Write(int fd, const uint8_t* data, std::size_t size) {
     return 0;
 }
 
-int TelltaleFileLayer::Sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+int TelltaleFileLayer::Sync(int fd) {
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
 
-int TelltaleFileLayer::Close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+int TelltaleFileLayer::Close(int fd) {
+    return ::close(fd) == 0 ? 0 : errno;
+}
 
 int TelltaleFileLayer::Link(const std::string& from, const std::string& to) {
     return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
@@ -131,8 +135,8 @@ bool TelltaleFileLayer::IsReadOnlyMount(const std::string& directory) {
     if (::statvfs(directory.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY))
         return true;
     struct statfs fs;
-    if (::statfs(directory.c_str(), &fs) == 0 &&
-        (static_cast<long>(fs.f_type) == kIso9660Magic || static_cast<long>(fs.f_type) == kUdfMagic))
+    if (::statfs(directory.c_str(), &fs) == 0 && (static_cast<long>(fs.f_type) == kIso9660Magic ||
+                                                  static_cast<long>(fs.f_type) == kUdfMagic))
         return true;
     return false;
 }

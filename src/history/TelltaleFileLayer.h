@@ -23,8 +23,7 @@ public:
     virtual int SyncDirectory(int directoryFd);
 
     // The whole file, at most `limit` bytes of it (ENOENT when missing).
-    virtual int ReadFile(const std::string& path, std::vector<uint8_t>& bytes,
-                         std::size_t limit);
+    virtual int ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit);
     // A new file that must not exist yet, for writing.
     virtual int CreateNew(const std::string& path, unsigned mode, int& fd);
     virtual int Write(int fd, const uint8_t* data, std::size_t size);

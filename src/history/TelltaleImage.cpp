@@ -6,7 +6,9 @@
 namespace marlinde {
 
 namespace telltale {
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 uint32_t Get32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -19,7 +21,9 @@ void Put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-int CompareKeys(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kKeySize); }
+int CompareKeys(const uint8_t* a, const uint8_t* b) {
+    return std::memcmp(a, b, kKeySize);
+}
 } // namespace telltale
 
 using namespace telltale;

@@ -15,7 +15,9 @@ namespace marlinde {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 int CompareNoCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -111,7 +113,9 @@ std::string ZFileEntry::KeyText() const {
     return text;
 }
 
-std::string ZFileEntry::Text() const { return realName.empty() ? KeyText() : realName; }
+std::string ZFileEntry::Text() const {
+    return realName.empty() ? KeyText() : realName;
+}
 
 std::array<uint8_t, 11> ZFileEntry::Key() const {
     std::array<uint8_t, 11> key;

@@ -59,8 +59,8 @@ ZTelltale::ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts)
       terminate_([](int status) { std::_Exit(status); }) {}
 
 bool ZTelltale::RetryOrCancel(const std::string& path) {
-    const PromptAnswer answer = prompts_.Ask(kNotAvailableMessage, PromptButtons::RetryCancel,
-                                             PromptIcon::Question, path);
+    const PromptAnswer answer =
+        prompts_.Ask(kNotAvailableMessage, PromptButtons::RetryCancel, PromptIcon::Question, path);
     if (answer == PromptAnswer::Retry)
         return true;
     terminate_(kTerminateStatus);
@@ -111,8 +111,8 @@ void ZTelltale::ReportDamage(const TelltaleImage& image, const std::string& path
     uint32_t h = 2166136261u;
     for (uint8_t b : image.bytes())
         h = (h ^ b) * 16777619u;
-    const std::string stamp = path + '\n' + std::to_string(image.bytes().size()) + '\n' +
-                              std::to_string(h);
+    const std::string stamp =
+        path + '\n' + std::to_string(image.bytes().size()) + '\n' + std::to_string(h);
     if (stamp == reportedDamage_)
         return;
     reportedDamage_ = stamp;

@@ -76,9 +76,8 @@ TEST(TelltaleImage, BlocksNeverExceedTheLimitAndRecordsAreNeverSplit) {
     EXPECT_EQ(largest.size(), 32788u);
     const auto small = MakeRecord("a", 1);
     const auto tiny = MakeRecord("zz", 0);
-    std::vector<TelltaleRecordView> views{{small.data(), small.size()},
-                                           {largest.data(), largest.size()},
-                                           {tiny.data(), tiny.size()}};
+    std::vector<TelltaleRecordView> views{
+        {small.data(), small.size()}, {largest.data(), largest.size()}, {tiny.data(), tiny.size()}};
     const auto blocks = TelltaleImage::EncodeBlocks(5, views);
     // The big record does not fit behind the small one, and the tiny one does
     // not fit behind the big one.
@@ -151,12 +150,14 @@ TEST(TelltaleImage, DamagedFilesKeepTheirIntactRecords) {
         EXPECT_TRUE(image.damaged()) << k.what;
         EXPECT_EQ(image.records().size(), k.kept) << k.what;
         // What was kept is still in strict key order, and re-encodes soundly.
-        const auto again = FileOf([&] {
-            std::vector<std::vector<uint8_t>> v;
-            for (const auto& r : image.records())
-                v.emplace_back(r.bytes, r.bytes + r.size);
-            return v;
-        }(), 42);
+        const auto again = FileOf(
+            [&] {
+                std::vector<std::vector<uint8_t>> v;
+                for (const auto& r : image.records())
+                    v.emplace_back(r.bytes, r.bytes + r.size);
+                return v;
+            }(),
+            42);
         TelltaleImage reread;
         reread.Parse(again);
         EXPECT_FALSE(reread.damaged()) << k.what;
@@ -166,8 +167,8 @@ TEST(TelltaleImage, DamagedFilesKeepTheirIntactRecords) {
 
 TEST(TelltaleImage, PrefixesOfARealFileReadWithoutHarm) {
     // Three blocks: [aaa] [bbb, full] [c]; only the block ends are sound cuts.
-    const auto sound = FileOf(
-        {MakeRecord("aaa", 3), MakeRecord("bbb", kMaxPageEntries), MakeRecord("c", 9)}, 1);
+    const auto sound =
+        FileOf({MakeRecord("aaa", 3), MakeRecord("bbb", kMaxPageEntries), MakeRecord("c", 9)}, 1);
     const std::size_t ends[] = {0, 92, 92 + 32796, sound.size()};
     ASSERT_EQ(sound.size(), 92u + 32796u + 140u);
     std::vector<std::size_t> cuts;
@@ -181,7 +182,11 @@ TEST(TelltaleImage, PrefixesOfARealFileReadWithoutHarm) {
         image.Parse(std::vector<uint8_t>(sound.begin(), sound.begin() + n));
         const bool atEnd = std::find(std::begin(ends), std::end(ends), n) != std::end(ends);
         EXPECT_EQ(image.damaged(), !atEnd) << n;
-        EXPECT_EQ(image.records().size(), n >= sound.size() ? 3u : n >= 92 + 32796 ? 2u : n >= 92 ? 1u : 0u) << n;
+        EXPECT_EQ(image.records().size(), n >= sound.size() ? 3u
+                                          : n >= 92 + 32796 ? 2u
+                                          : n >= 92         ? 1u
+                                                            : 0u)
+            << n;
     }
 }
 

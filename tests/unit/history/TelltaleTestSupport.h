@@ -39,7 +39,8 @@ private:
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -48,7 +49,9 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
                                 std::istreambuf_iterator<char>());
 }
 
-inline void Touch(const std::string& path) { WriteBytes(path, {'x', '\n'}); }
+inline void Touch(const std::string& path) {
+    WriteBytes(path, {'x', '\n'});
+}
 
 // Answers from a script (then a default), remembering what was asked.
 class FakePrompts : public UserPrompts {
@@ -115,7 +118,8 @@ struct History {
         return ZFileEntry::FromName(name, true, 0);
     }
 
-    void Print(const std::string& name, std::vector<PageEntry> all, std::vector<PageEntry> printed) {
+    void Print(const std::string& name, std::vector<PageEntry> all,
+               std::vector<PageEntry> printed) {
         uint8_t attributes[34] = {};
         attributes[0] = 80;
         telltale.Record(Entry(name), attributes, List(std::move(all)), List(std::move(printed)));

@@ -357,7 +357,7 @@ TEST(ZTelltale, AFailureAtAnyStepLeavesACompleteOldOrNewFile) {
         older = ReadBytes(dir / "autosave.tta");
     }
     // The new file has two blocks: big.txt's record does not fit behind small.c's.
-    const char* steps[] = {"create#1", "write#1", "write#2", "sync#1",
+    const char* steps[] = {"create#1", "write#1", "write#2",  "sync#1",
                            "close#1",  "link#1",  "rename#1", "rename#2"};
     for (int err : {ENOSPC, EIO}) {
         for (const char* step : steps) {
@@ -374,7 +374,8 @@ TEST(ZTelltale, AFailureAtAnyStepLeavesACompleteOldOrNewFile) {
                 h.prompts.answers = {answer};
                 h.Print("small.c", Pages({1, 2}), Pages({1, 2}));
                 const int result = h.telltale.Write();
-                const std::string what = std::string(step) + (answer == PromptAnswer::Retry ? " retry" : " cancel");
+                const std::string what =
+                    std::string(step) + (answer == PromptAnswer::Retry ? " retry" : " cancel");
                 ASSERT_TRUE(layer.failed) << what;
                 EXPECT_EQ(h.prompts.asked, (std::vector<int>{1100})) << what;
                 const auto now = ReadBytes(dir / "marlinde.tta");
