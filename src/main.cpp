@@ -1,8 +1,18 @@
+#include "app/Profile.h"
+#include "app/ScriptedPrompts.h"
+#include "app/SettingsReport.h"
 #include "app/Version.h"
+#include "app/ZApp.h"
 
 #include <cstdio>
 
 int main(int, char**) {
     std::printf("Marlinde %s\n", marlinde::Version());
+    // Nothing is asked yet: no prompt is ever shown by reading the settings.
+    marlinde::ScriptedPrompts prompts;
+    marlinde::ZApp app(marlinde::Profile::DefaultPath(), prompts);
+    app.LoadSettings();
+    app.LoadEditorSettings();
+    std::fputs(marlinde::SettingsReport(app).c_str(), stdout);
     return 0;
 }

@@ -6,6 +6,7 @@
 namespace marlinde {
 
 class ExtensionAttributes;
+class Profile;
 
 // The buttons a message box offers and the one the user chose.
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -21,6 +22,7 @@ struct CategoryRequest {
         extension;     // the extension whose profile entries belong to the record ("???" for none)
     std::string title; // window title, e.g. "MAIN.XYZ - What is it? "
     bool fixedCategory = false; // extension query: category buttons disabled, no "Don't know"
+    Profile* profile = nullptr; // where OK saves the record (and Options... reloads it)
 };
 
 // Everything the model asks the user goes through this interface: the GUI

@@ -1,0 +1,27 @@
+#include "app/CategoryChoice.h"
+
+#include "app/ExtensionAttributes.h"
+#include "app/UserPrompts.h"
+
+namespace marlinde {
+
+int CategoryChoiceRefusal(int category, std::string_view name) {
+    if (category == static_cast<int>(FileCategory::DontKnow) || !name.empty()) {
+        return 0;
+    }
+    return 1112 + (category >= 0 && category < 7 ? category : 0);
+}
+
+void ApplyCategoryChoice(CategoryRequest& request, int category, std::string_view name) {
+    if (!request.record) {
+        return;
+    }
+    request.record->setCategory(category);
+    request.record->setFormatKind(category);
+    request.record->setDisplayName(name);
+    if (request.profile) {
+        request.record->SaveToProfile(*request.profile, request.extension);
+    }
+}
+
+} // namespace marlinde

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace marlinde {
+
+// Command ids (also the object names "cmd<id>" of their actions).
+namespace command {
+inline constexpr int kFilterAll = 32795;
+inline constexpr int kFilterStandard = 32796;
+inline constexpr int kFilterSpecific = 32797;
+inline constexpr int kFilterToPrint = 32798;
+inline constexpr int kGroupByExtension = 32804;
+inline constexpr int kMonochrome = 32869;
+} // namespace command
+
+} // namespace marlinde

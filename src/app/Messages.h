@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace marlinde {
+
+// The text of message `id`, exactly as shown to the user; nullptr for an id
+// that has no text.
+const char* MessageText(int id);
+
+// The message's text with every %1 replaced by `arg1` and every %2 by `arg2`
+// (in one pass, so a replacement is never scanned again); empty for an
+// unknown id.
+std::string FormatMessage(int id, std::string_view arg1 = {}, std::string_view arg2 = {});
+
+// The same replacement on any text (the command prompts, the parts of the
+// property explanations).
+std::string FormatText(std::string_view text, std::string_view arg1 = {},
+                       std::string_view arg2 = {});
+
+// Help context of a message box showing message `id`.
+constexpr int MessageHelpContext(int id) {
+    return id + 0x30000;
+}
+
+// The status-bar prompt of a command; nullptr for a command without one.
+const char* CommandPrompt(int commandId);
+
+// Help context of a command.
+constexpr int CommandHelpContext(int commandId) {
+    return commandId + 0x10000;
+}
+
+} // namespace marlinde

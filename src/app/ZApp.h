@@ -1,0 +1,136 @@
+#pragma once
+
+#include "app/Colour.h"
+#include "app/Profile.h"
+
+#include <string>
+#include <string_view>
+
+namespace marlinde {
+
+class UserPrompts;
+
+// The application object: the settings of the run, read once from the
+// profile, the profile itself and the prompt interface. Everything that
+// exists once per run hangs off it, so a test builds a fresh one over a
+// temporary profile and throws it away.
+class ZApp {
+public:
+    ZApp(std::string profilePath, UserPrompts& prompts);
+    ZApp(const ZApp&) = delete;
+    ZApp& operator=(const ZApp&) = delete;
+
+    // The model's part of the start-up, in order: the settings, the
+    // first-start attribute entries, the editor settings.
+    void Start();
+
+    // Reads the Options entries in their fixed order (fonts after the page
+    // size).
+    void LoadSettings();
+    // The editor settings (Editor1, Editor2, ExcludeFiles), as written.
+    void LoadEditorSettings();
+
+    // A colour entry of section Options: three blank-separated integers, each
+    // taken modulo 256. Empty or missing gives `defaultColour`; components
+    // missing from a shorter entry keep the default's.
+    Colour ReadColour(std::string_view key, Colour defaultColour) const;
+
+    Profile& profile() { return profile_; }
+    const Profile& profile() const { return profile_; }
+    UserPrompts& prompts() { return prompts_; }
+
+    // The four profile operations.
+    int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const {
+        return profile_.GetInt(section, key, defaultValue);
+    }
+    std::string GetProfileString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue = {}) const {
+        return profile_.GetString(section, key, defaultValue);
+    }
+    bool WriteProfileInt(std::string_view section, std::string_view key, int value) {
+        return profile_.WriteInt(section, key, value);
+    }
+    bool WriteProfileString(std::string_view section, std::string_view key,
+                            std::string_view value) {
+        return profile_.WriteString(section, key, value);
+    }
+
+    // FileDisplay bits.
+    static constexpr int kDisplayAll = 0x001;
+    static constexpr int kDisplayStandard = 0x002;
+    static constexpr int kDisplaySpecific = 0x004;
+    static constexpr int kDisplayToPrint = 0x100;
+
+    // Settings.
+    int lineWidth() const { return lineWidth_; }
+    int linesPerPage() const { return linesPerPage_; }
+    int highlighting() const { return highlighting_; }
+    int commenting() const { return commenting_; }
+    int useWordWrap() const { return useWordWrap_; }
+    Colour headerColour() const { return headerColour_; }
+    Colour textColour() const { return textColour_; }
+    Colour commentColour() const { return commentColour_; }
+    Colour boldColour() const { return boldColour_; }
+    int monochrome() const { return monochrome_; }
+    const std::string& standardList() const { return standardList_; }
+    const std::string& specialList() const { return specialList_; }
+    int groupByExtension() const { return groupByExtension_; }
+    int fileDisplay() const { return fileDisplay_; }
+    int reportSoft() const { return reportSoft_; }
+    int tabDefault() const { return tabDefault_; }
+    const std::string& editor1() const { return editor1_; }
+    const std::string& editor2() const { return editor2_; }
+    const std::string& excludeFiles() const { return excludeFiles_; }
+    // The path of the program file (set by the executable at start).
+    const std::string& programPath() const { return programPath_; }
+    void setProgramPath(std::string path) { programPath_ = std::move(path); }
+
+    // The current directory's tab setting, which a new file's record copies.
+    // Until a directory is current it is the system-wide default.
+    int CurrentTabSetting() const { return tabDefault_; }
+
+    // Changes that are written to the profile at once.
+    void SetStandardList(std::string list);
+    void SetSpecialList(std::string list);
+
+    // Option commands. Each returns whether the setting changed (and was
+    // written); a change of the first two means the file list is rebuilt.
+    bool SetFileDisplayFilter(int filterBit); // kDisplayAll, kDisplayStandard or kDisplaySpecific
+    bool ToggleToPrint();
+    bool ToggleGroupByExtension();
+    bool ToggleMonochrome();
+    // Dispatch by command id; false for an id that is not an option command
+    // or that changed nothing.
+    bool OnOptionCommand(int commandId);
+
+private:
+    // The eleven fonts live with the house style; their loading has its place
+    // in the order of LoadSettings.
+    void LoadFonts();
+
+    Profile profile_;
+    UserPrompts& prompts_;
+
+    int lineWidth_ = 80;
+    int linesPerPage_ = 63;
+    int highlighting_ = 1;
+    int commenting_ = 1;
+    int useWordWrap_ = 0;
+    Colour headerColour_{0, 0, 255};
+    Colour textColour_{0, 0, 0};
+    Colour commentColour_{0, 128, 0};
+    Colour boldColour_{255, 0, 0};
+    int monochrome_ = 0;
+    std::string standardList_;
+    std::string specialList_;
+    int groupByExtension_ = 0;
+    int fileDisplay_ = kDisplayStandard;
+    int reportSoft_ = 1;
+    int tabDefault_ = 4;
+    std::string editor1_;
+    std::string editor2_ = "txtfile";
+    std::string excludeFiles_;
+    std::string programPath_;
+};
+
+} // namespace marlinde

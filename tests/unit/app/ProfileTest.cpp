@@ -1,0 +1,245 @@
+#include "app/Profile.h"
+
+#include "app/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+using namespace marlinde;
+using marlinde::test::ReadFile;
+using marlinde::test::TempDir;
+using marlinde::test::WriteFile;
+
+namespace {
+
+std::string ProfileWith(const TempDir& dir, const std::string& content) {
+    std::string path = dir.File("MARLINDE.INI");
+    WriteFile(path, content);
+    return path;
+}
+
+} // namespace
+
+TEST(Profile, IntegerReadingRules) {
+    TempDir dir;
+    Profile p(ProfileWith(dir, "[Options]\n"
+                               "Plain=12\n"
+                               "Trailing=12abc\n"
+                               "Word=abc\n"
+                               "Empty=\n"
+                               "Padded=   7   \n"
+                               "Negative=-3\n"
+                               "Huge=99999999999999999999\n"));
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {{"Plain", 12}, {"Trailing", 12}, {"Word", 0},          {"Empty", 5},
+                 {"Padded", 7}, {"Negative", 0},  {"Huge", 2147483647}, {"Missing", 5}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(p.GetInt("Options", c.key, 5), c.expected) << c.key;
+    }
+}
+
+TEST(Profile, NamesMatchWithoutCaseAndTheFirstDuplicateWins) {
+    TempDir dir;
+    Profile p(ProfileWith(dir, "[ATTRIBUTES]\nName.CPP=C++ program\nname.cpp=second\n"
+                               "[attributes]\nName.cpp=third\n"));
+    EXPECT_EQ(p.GetString("Attributes", "Name.cpp"), "C++ program");
+    EXPECT_EQ(p.GetString("attributes", "NAME.CPP"), "C++ program");
+    EXPECT_EQ(p.GetString("Attributes", "Name.c", "none"), "none");
+    EXPECT_EQ(p.GetString("Options", "Name.cpp", "none"), "none");
+}
+
+TEST(Profile, OddLinesAreReadWithoutHarm) {
+    TempDir dir;
+    std::string longValue(200000, 'x');
+    std::string content = "stray=before any section\n"
+                          "[Options\n"
+                          "no equals sign here\n"
+                          "[Options]\r\n"
+                          "; Commented=1\n"
+                          "=no key\n"
+                          "Long=" +
+                          longValue +
+                          "\n"
+                          "Latin=caf\xe9 \xff\xfe\n"
+                          "Nul=a" +
+                          std::string(1, '\0') +
+                          "b\n"
+                          "Crlf=4\r\n"
+                          "  Spaced Key  =  spaced value  \n"
+                          "Equals=a=b\n"
+                          "[]\nHidden=1\n"
+                          "[Options]\n"
+                          "Last=no newline";
+    Profile p(ProfileWith(dir, content));
+    EXPECT_EQ(p.GetString("Options", "stray", "-"), "-");
+    EXPECT_EQ(p.GetString("Options", "Commented", "-"), "-");
+    EXPECT_EQ(p.GetString("Options", "; Commented", "-"), "-");
+    EXPECT_EQ(p.GetString("Options", "Long"), longValue);
+    EXPECT_EQ(p.GetString("Options", "Latin"), "caf\xe9 \xff\xfe");
+    EXPECT_EQ(p.GetString("Options", "Nul"), std::string("a\0b", 3));
+    EXPECT_EQ(p.GetInt("Options", "Crlf", 0), 4);
+    EXPECT_EQ(p.GetString("Options", "Spaced Key"), "spaced value");
+    EXPECT_EQ(p.GetString("Options", "Equals"), "a=b");
+    EXPECT_EQ(p.GetString("Options", "Hidden", "-"), "-");
+    EXPECT_EQ(p.GetString("Options", "Last"), "no newline");
+
+    // A write keeps every odd line as it was.
+    ASSERT_TRUE(p.WriteString("Options", "Crlf", "5"));
+    std::string expected = content;
+    expected.replace(expected.find("Crlf=4"), 6, "Crlf=5");
+    EXPECT_EQ(ReadFile(p.path()), expected);
+}
+
+TEST(Profile, WritesReplaceInPlaceAndKeepEveryOtherLine) {
+    TempDir dir;
+    Profile p(ProfileWith(dir, "; my settings\n"
+                               "[Options]\n"
+                               "  LineWidth = 80\n"
+                               "Other=1\n"
+                               "\n"
+                               "[Attributes]\n"
+                               "Name.CPP=C++ program\n"
+                               "\n"
+                               "\n"));
+    ASSERT_TRUE(p.WriteInt("options", "linewidth", 100));
+    ASSERT_TRUE(p.WriteString("Attributes", "Name.c", "C program"));
+    ASSERT_TRUE(p.WriteString("Options", "Monochrome", "1"));
+    ASSERT_TRUE(p.WriteString("Fonts", "Text.Face", "Courier New"));
+    EXPECT_EQ(ReadFile(p.path()), "; my settings\n"
+                                  "[Options]\n"
+                                  "  LineWidth =100\n"
+                                  "Other=1\n"
+                                  "Monochrome=1\n"
+                                  "\n"
+                                  "[Attributes]\n"
+                                  "Name.CPP=C++ program\n"
+                                  "Name.c=C program\n"
+                                  "\n"
+                                  "\n"
+                                  "[Fonts]\n"
+                                  "Text.Face=Courier New\n");
+    EXPECT_EQ(p.GetInt("Options", "LineWidth", 0), 100);
+    // A fresh reader sees the same.
+    EXPECT_EQ(Profile(p.path()).GetString("Attributes", "NAME.C"), "C program");
+}
+
+TEST(Profile, CrLfFilesGetCrLfLinesAndALastLineIsClosedFirst) {
+    TempDir dir;
+    Profile p(ProfileWith(dir, "[Options]\r\nA=1"));
+    ASSERT_TRUE(p.WriteString("Options", "B", "2"));
+    EXPECT_EQ(ReadFile(p.path()), "[Options]\r\nA=1\r\nB=2\r\n");
+}
+
+TEST(Profile, MissingFileAndDirectoryAreCreatedOnWrite) {
+    TempDir dir;
+    Profile p(dir.File("a/b/MARLINDE.INI"));
+    EXPECT_EQ(p.GetInt("Options", "LineWidth", 80), 80);
+    ASSERT_TRUE(p.WriteInt("Options", "LineWidth", 90));
+    EXPECT_EQ(ReadFile(p.path()), "[Options]\nLineWidth=90\n");
+    // Only the profile itself is left in the directory: no temporary file.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("a/b"))) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Profile, ReplacementKeepsPermissionsAndSymbolicLinks) {
+    TempDir dir;
+    std::string real = ProfileWith(dir, "[Options]\nA=1\n");
+    ::chmod(real.c_str(), 0640);
+    std::string link = dir.File("link.ini");
+    std::filesystem::create_symlink(real, link);
+    Profile p(link);
+    ASSERT_TRUE(p.WriteString("Options", "A", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), "[Options]\nA=2\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(Profile, ChangesOnDiskAreSeen) {
+    TempDir dir;
+    std::string path = ProfileWith(dir, "[Options]\nA=1\n");
+    Profile p(path);
+    EXPECT_EQ(p.GetInt("Options", "A", 0), 1);
+    WriteFile(path, "[Options]\nA=22\n");
+    EXPECT_EQ(p.GetInt("Options", "A", 0), 22);
+    std::filesystem::remove(path);
+    EXPECT_EQ(p.GetInt("Options", "A", 0), 0);
+}
+
+TEST(Profile, UnwritableNamesAndLineBreaksNeverBreakTheFile) {
+    TempDir dir;
+    Profile p(ProfileWith(dir, "[Options]\nA=1\n"));
+    EXPECT_FALSE(p.WriteString("Options", "", "x"));
+    EXPECT_FALSE(p.WriteString("Options", "a=b", "x"));
+    EXPECT_FALSE(p.WriteString("Options", "[x]", "x"));
+    EXPECT_FALSE(p.WriteString("Options", "a\nb", "x"));
+    EXPECT_FALSE(p.WriteString("Opt]ions", "a", "x"));
+    EXPECT_FALSE(p.WriteString("", "a", "x"));
+    ASSERT_TRUE(p.WriteString("Options", "A", "one\n[Evil]\r\nB=2"));
+    EXPECT_EQ(ReadFile(p.path()), "[Options]\nA=one [Evil]  B=2\n");
+    EXPECT_EQ(p.GetString("Evil", "B", "-"), "-");
+}
+
+TEST(Profile, AFailedWriteReportsFalseAndKeepsTheOldFile) {
+    TempDir dir;
+    std::string path = ProfileWith(dir, "[Options]\nA=1\n");
+    // A directory where the profile's directory should be cannot be written.
+    Profile blocked(path + "/MARLINDE.INI");
+    EXPECT_FALSE(blocked.WriteInt("Options", "A", 2));
+    EXPECT_EQ(ReadFile(path), "[Options]\nA=1\n");
+}
+
+TEST(Profile, ABatchReplacesTheFileOnce) {
+    TempDir dir;
+    std::string path = ProfileWith(dir, "[Options]\nA=1\n");
+    Profile p(path);
+    {
+        Profile::Batch batch(p);
+        p.WriteInt("Options", "A", 2);
+        p.WriteInt("Options", "B", 3);
+        EXPECT_EQ(p.GetInt("Options", "B", 0), 3); // seen before it is on disk
+        EXPECT_EQ(ReadFile(path), "[Options]\nA=1\n");
+    }
+    EXPECT_EQ(ReadFile(path), "[Options]\nA=2\nB=3\n");
+    EXPECT_EQ(p.writeCount(), 2);
+}
+
+TEST(Profile, DefaultPathFollowsTheEnvironment) {
+    const char* savedIni = std::getenv("MARLINDE_INI");
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    std::string ini = savedIni ? savedIni : "";
+    std::string xdg = savedXdg ? savedXdg : "";
+    std::string home = savedHome ? savedHome : "";
+
+    ::setenv("MARLINDE_INI", "/x/my.ini", 1);
+    EXPECT_EQ(Profile::DefaultPath(), "/x/my.ini");
+    ::unsetenv("MARLINDE_INI");
+    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(Profile::DefaultPath(), "/cfg/marlinde/MARLINDE.INI");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(Profile::DefaultPath(), "/home/u/.config/marlinde/MARLINDE.INI");
+
+    auto restore = [](const char* name, const char* saved, const std::string& value) {
+        if (saved) {
+            ::setenv(name, value.c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    restore("MARLINDE_INI", savedIni, ini);
+    restore("XDG_CONFIG_HOME", savedXdg, xdg);
+    restore("HOME", savedHome, home);
+}
