@@ -193,7 +193,9 @@ std::string ExtensionAttributes::Text(std::size_t offset, std::size_t width) con
 void ExtensionAttributes::SetText(std::size_t offset, std::size_t width, std::string_view value) {
     std::string_view cut = CutText(value, width - 1);
     std::memset(bytes_.data() + offset, 0, width);
-    std::memcpy(bytes_.data() + offset, cut.data(), cut.size());
+    if (!cut.empty()) {
+        std::memcpy(bytes_.data() + offset, cut.data(), cut.size());
+    }
 }
 
 bool ExtensionAttributes::HasOptions() const {
