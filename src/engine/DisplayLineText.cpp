@@ -1,5 +1,7 @@
 #include "engine/DisplayLineText.h"
 
+#include "engine/PageBreak.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -37,7 +39,7 @@ std::string PageBreakLineText(PageNumber number, int kind, std::string_view titl
                               bool suppressesHeader) {
     std::string text = FormatPageNumber(number);
     std::string_view t;
-    if (kind == kTopic || kind == kGroupTopic) {
+    if (kind == kTopicBreak || kind == kGroupTopicBreak) {
         if (!title.empty() && title[0] == kProvisionalTitle)
             t = ShownTitle(title);
         else if (suppressesHeader)

@@ -1,13 +1,15 @@
 #include "engine/PageNumber.h"
 
+#include "engine/PageBreak.h"
+
 #include <cstdio>
 
 namespace marlinde {
 
 PageNumber NextPageNumber(PageNumber number, int kind, bool hasContents) {
-    if (!hasContents || kind == kTopic)
+    if (!hasContents || kind == kTopicBreak)
         return PageNumber(static_cast<uint16_t>(number.major + 1), 0);
-    if (kind == kGroupTopic) {
+    if (kind == kGroupTopicBreak) {
         if (number.major == 0)
             return PageNumber(1, 0);
         return PageNumber(static_cast<uint16_t>((number.major + 10) / 10 * 10), 0);

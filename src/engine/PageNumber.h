@@ -38,11 +38,8 @@ struct PageNumber {
     friend constexpr bool operator<(PageNumber a, PageNumber b) { return a.Key() < b.Key(); }
 };
 
-// Page-break kinds as the numbering sees them.
-enum PageBreakKinds : uint8_t { kSoftBreak = 0, kHardBreak = 1, kTopic = 2, kGroupTopic = 3 };
-
 // The number of the page that a break of `kind` starts after a page numbered
-// `number`. Without a table of contents every break simply counts on.
+// `number` (`kind` a PageBreakKind). Without a table of contents every break simply counts on.
 PageNumber NextPageNumber(PageNumber number, int kind, bool hasContents);
 
 // Reads a page number at `text[pos]` after leading spaces: a major part 0-4000,

@@ -1,5 +1,6 @@
 #include "engine/PageNumber.h"
 #include "engine/DisplayLineText.h"
+#include "engine/PageBreak.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,16 @@ TEST(PageNumberTest, StepsByBreakKind) {
         PageNumber to;
     } cases[] = {
         {{3, 2}, kHardBreak, false, {4, 0}}, // without a table every break counts on
-        {{3, 2}, kGroupTopic, false, {4, 0}},
-        {{3, 2}, kTopic, true, {4, 0}},
-        {{3, 0}, kGroupTopic, true, {10, 0}},
-        {{10, 0}, kGroupTopic, true, {20, 0}},
-        {{12, 1}, kGroupTopic, true, {20, 0}},
-        {{0, 0}, kGroupTopic, true, {1, 0}},
-        {{0, 3}, kGroupTopic, true, {1, 0}},
+        {{3, 2}, kGroupTopicBreak, false, {4, 0}},
+        {{3, 2}, kTopicBreak, true, {4, 0}},
+        {{3, 0}, kGroupTopicBreak, true, {10, 0}},
+        {{10, 0}, kGroupTopicBreak, true, {20, 0}},
+        {{12, 1}, kGroupTopicBreak, true, {20, 0}},
+        {{0, 0}, kGroupTopicBreak, true, {1, 0}},
+        {{0, 3}, kGroupTopicBreak, true, {1, 0}},
         {{12, 0}, kHardBreak, true, {12, 1}},
         {{12, 1}, kSoftBreak, true, {12, 2}},
-        {{65535, 0}, kTopic, true, {0, 0}}, // stepped without an overflow test
+        {{65535, 0}, kTopicBreak, true, {0, 0}}, // stepped without an overflow test
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextPageNumber(c.from, c.kind, c.contents), c.to)
@@ -87,14 +88,16 @@ TEST(IndexLineTextTest, DotsStandInFixedColumnsForAnyWidth) {
 }
 
 TEST(PageBreakLineTextTest, NumberRuleAndTitleForTopicsOnly) {
-    EXPECT_EQ(PageBreakLineText({2, 0}, kTopic, "Main", 12, false), "2-------Main");
+    EXPECT_EQ(PageBreakLineText({2, 0}, kTopicBreak, "Main", 12, false), "2-------Main");
     EXPECT_EQ(PageBreakLineText({2, 1}, kHardBreak, "Main", 12, false), "2.1---------");
     EXPECT_EQ(PageBreakLineText({2, 2}, kSoftBreak, "Main", 12, false), "2.2---------");
-    EXPECT_EQ(PageBreakLineText({10, 0}, kGroupTopic, "Group", 12, false), "10-----Group");
+    EXPECT_EQ(PageBreakLineText({10, 0}, kGroupTopicBreak, "Group", 12, false), "10-----Group");
     // Too little room: a rule of three, the title runs past the width.
-    EXPECT_EQ(PageBreakLineText({10, 0}, kTopic, "Longer", 8, false), "10---Longer");
-    EXPECT_EQ(PageBreakLineText({1, 0}, kTopic, "\x7F", 25, false), "1----<Under Construction>");
-    EXPECT_EQ(PageBreakLineText({1, 0}, kTopic, "T", 30, true), "1---<Header & Footer Suppressed>");
+    EXPECT_EQ(PageBreakLineText({10, 0}, kTopicBreak, "Longer", 8, false), "10---Longer");
+    EXPECT_EQ(PageBreakLineText({1, 0}, kTopicBreak, "\x7F", 25, false),
+              "1----<Under Construction>");
+    EXPECT_EQ(PageBreakLineText({1, 0}, kTopicBreak, "T", 30, true),
+              "1---<Header & Footer Suppressed>");
 }
 
 } // namespace

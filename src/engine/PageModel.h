@@ -1,0 +1,166 @@
+#pragma once
+
+#include "engine/PageList.h"
+#include "engine/PageNumber.h"
+#include "history/PageSignature.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace marlinde {
+
+struct LineRecord;
+struct PageBreak;
+
+// No display line, or a line beyond the end.
+constexpr uint32_t kNoDisplayLine = 0xFFFF;
+
+// What a text line's display needs to know of its page (title-word
+// highlighting looks at the governing topic).
+struct DisplayLineContext {
+    const PageBreak* topic = nullptr;
+    bool pageHasContents = false;
+    bool fileHasContents = false;
+};
+
+// What page layout needs of a scanned file: its line records and page breaks,
+// a few scanner answers, and the re-reading of one line for display.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+
+    // The line records in file order; nullptr after the last.
+    virtual const LineRecord* FirstRecord() const = 0;
+    virtual const LineRecord* NextRecord(const LineRecord* record) const = 0;
+    // The file's first page-break node (it stands for the first page).
+    virtual const PageBreak* FirstBreak() const = 0;
+
+    virtual int LinesPerPage() const = 0;
+    virtual int LineWidth() const = 0;
+    virtual bool KeepsInitialBlanks() const = 0;
+    virtual bool CanUpdate() const = 0;
+    // The application's total of soft page breaks changes by `delta`.
+    virtual void AddToSoftPageTotal(long delta) = 0;
+
+    // Reads and rescans the text line of `record` at file offset `offset`:
+    // `text` gets its segments, separated by single NULs (no trailing double
+    // NUL needed); gives the line's draw kind.
+    virtual int ReadDisplayLine(const LineRecord* record, int32_t offset,
+                                const DisplayLineContext& context, std::string& text) = 0;
+    // The heading of the table of contents.
+    virtual std::string_view ContentsHeading() const = 0;
+};
+
+// The pages of one file and the display cursor over them. The display lines
+// are never stored: the cursor recomputes them from the pages and the line
+// records, stepping forward from the start of a page, so positioning costs at
+// most one page of steps.
+class PageModel {
+public:
+    // Display line states (what the cursor is on).
+    enum State : uint8_t {
+        kReset = 0,
+        kContentsBlank = 1,
+        kHeading = 2,
+        kIndexLine = 3,
+        kContentsPageBreak = 4,
+        kPageBreakLine = 5,
+        kBlankLine = 6,
+        kTextLine = 7,
+        kEndOfContents = 8,
+    };
+
+    // Drops the pages and the cursor (pagination starts over).
+    void Reset(PageSource& source);
+    // Lays out the pages of the freshly scanned or edited file.
+    void BuildPages(PageSource& source);
+
+    const PageList& Pages() const { return pages_; }
+    PageList& Pages() { return pages_; }
+    uint32_t TotalDisplayLines() const { return totalLines_; }
+    uint32_t ContentsLines() const { return contentsLines_; }
+    bool HasContents() const { return hasContents_; }
+    long SoftPageBreaks() const { return softBreaks_; }
+
+    // The width index lines are laid out to (0: the file's line width).
+    void SetIndexWidth(int width) { indexWidth_ = width; }
+
+    // Positions the cursor on display line n; gives n, or kNoDisplayLine
+    // beyond the last line (the cursor then rests on a blank state).
+    uint32_t SeekDisplayLine(PageSource& source, uint32_t n);
+    // The next segment of the current display line into `segment`; gives the
+    // line's draw kind. An empty segment ends the line; the call after that
+    // starts on the line the cursor is then on.
+    int NextDisplaySegment(PageSource& source, std::string& segment);
+    // Starts the current line's segments again.
+    void RestartSegments() { textReady_ = false; }
+
+    uint32_t LastDisplayLine(PageSource& source);
+    uint32_t DisplayLineOfPage(PageSource& source, PageNumber number);
+    uint32_t NextPageStart(PageSource& source, uint32_t n);
+    uint32_t PageStart(PageSource& source, uint32_t n);
+    uint32_t NextSoftPage(PageSource& source, uint32_t n);
+    uint32_t PreviousSoftPage(PageSource& source, uint32_t n);
+    uint32_t SourceLineNumber(PageSource& source, uint32_t n);
+
+    // The cursor.
+    uint32_t CurrentLine() const {
+        return cursor_.page ? cursor_.pageLine + cursor_.index : kNoDisplayLine;
+    }
+    uint32_t LineWithinPage() const { return cursor_.index; }
+    int LineState() const { return cursor_.state; }
+    const Page* CurrentPage() const { return cursor_.page; }
+    // The kind of the break starting the cursor's page; 0 for a soft break.
+    int PageBreakKind() const;
+    PageNumber CurrentPageNumber() const;
+    // The page number an index line points at; 0 for other lines.
+    PageNumber IndexPageNumber() const;
+    PageNumber PageNumberOfLine(PageSource& source, uint32_t n);
+    // The title of the topic governing the cursor's page.
+    std::string_view CurrentPageTitle() const;
+    const LineRecord* CurrentRecord() const { return cursor_.record; }
+    int32_t CurrentOffset() const { return cursor_.offset; }
+
+private:
+    void BuildTocPages(PageSource& source, Page* page);
+    void BuildTextPages(PageSource& source, Page* page);
+    // The page holding display line n and the display line of its page-break
+    // line; nullptr beyond the end.
+    const Page* FindPage(uint32_t n, uint32_t* start) const;
+    void ResetCursorTo(const Page* page, uint32_t start);
+    void Step(PageSource& source);
+    void BuildLineText(PageSource& source);
+    void SkipToShownRecord(PageSource& source, bool skipBlanks);
+    void AdvanceRecord(PageSource& source);
+    void GoBeyondEnd();
+
+    PageList pages_;
+    uint32_t totalLines_ = 0;
+    uint32_t contentsLines_ = 0;
+    bool hasContents_ = false;
+    long softBreaks_ = 0;
+    int indexWidth_ = 0;
+    SignatureAccumulator accumulator_;
+
+    // The display cursor.
+    struct Cursor {
+        const Page* page = nullptr;
+        uint32_t pageLine = 0; // display line of the page's page-break line
+        uint32_t index = 0;    // line within the page
+        uint8_t state = kBlankLine;
+        const PageBreak* indexNode = nullptr;
+        PageNumber indexNumber;
+        const LineRecord* record = nullptr;
+        int32_t offset = 0;
+    };
+    Cursor cursor_;
+
+    // The segments of the current line.
+    bool textReady_ = false;
+    int drawKind_ = 2;
+    std::string text_;
+    std::size_t segmentAt_ = 0;
+};
+
+} // namespace marlinde

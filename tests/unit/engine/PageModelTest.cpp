@@ -1,0 +1,396 @@
+#include "FakePageSource.h"
+
+#include "engine/DisplayLineText.h"
+#include "engine/PageModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+namespace marlinde {
+namespace {
+
+using test::DisplayLines;
+using test::FakePageSource;
+
+std::vector<std::string> Code(int n, const std::string& stem = "line") {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i)
+        v.push_back(stem + std::to_string(i));
+    return v;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> v;
+    for (const auto& p : parts)
+        v.insert(v.end(), p.begin(), p.end());
+    return v;
+}
+
+struct PageView {
+    std::string number;
+    uint32_t lines;
+    uint32_t sourceLines;
+    int kind; // kind of the break starting the page, 0 for soft
+};
+
+std::vector<PageView> Pages(const PageModel& model) {
+    std::vector<PageView> v;
+    for (const Page* p = model.Pages().First(); p; p = p->next)
+        v.push_back({FormatPageNumber(PageNumber::FromKey(p->number)), p->lines, p->sourceLines,
+                     p->pageBreak ? p->pageBreak->kind : 0});
+    return v;
+}
+
+std::string Numbers(const PageModel& model) {
+    std::string s;
+    for (const PageView& p : Pages(model))
+        s += p.number + (p.kind == 0 ? "s " : " ");
+    return s;
+}
+
+// Checks that hold for every layout: display line counts add up, the source
+// lines of the pages add up to the file's, and reaching a line by stepping
+// gives the same text as seeking it afresh.
+void CheckInvariants(PageModel& model, FakePageSource& source) {
+    uint32_t total = 0, sourceLines = 0;
+    for (const Page* p = model.Pages().First(); p; p = p->next) {
+        total += p->lines + 1;
+        sourceLines += p->sourceLines;
+        EXPECT_LE(long{p->lines}, std::max(1L, long{source.LinesPerPage()}) + p->contentsLines + 1);
+    }
+    EXPECT_EQ(total, model.TotalDisplayLines());
+    uint32_t fileLines = 0;
+    for (const LineRecord& r : source.records_)
+        fileLines += r.ContinuesSplitLine() ? 0 : 1;
+    EXPECT_EQ(sourceLines, fileLines);
+
+    const std::vector<std::string> forward = DisplayLines(model, source);
+    std::vector<uint32_t> order(forward.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (uint32_t n : order) {
+        ASSERT_EQ(model.SeekDisplayLine(source, n), n);
+        std::string seg, text;
+        int kind = model.NextDisplaySegment(source, seg);
+        for (; !seg.empty(); model.NextDisplaySegment(source, seg))
+            text += seg;
+        ASSERT_EQ(std::to_string(kind) + "|" + text, forward[n]) << "line " << n;
+    }
+}
+
+TEST(PageModelTest, PlainFileGetsSoftBreaksEveryPageLength) {
+    FakePageSource src(Code(130), 60);
+    PageModel model;
+    model.BuildPages(src);
+    EXPECT_EQ(Numbers(model), "1s 2s 3s ");
+    EXPECT_FALSE(model.HasContents());
+    EXPECT_EQ(model.ContentsLines(), 0u);
+    EXPECT_EQ(model.SoftPageBreaks(), 2);
+    EXPECT_EQ(src.softTotal_, 2);
+    EXPECT_EQ(model.TotalDisplayLines(), 133u);
+    auto lines = DisplayLines(model, src);
+    EXPECT_EQ(lines[0], "3|DIRECTORY");
+    EXPECT_EQ(lines[1], "0|line1");
+    EXPECT_EQ(lines[61], "3|DIRECTORY");
+    EXPECT_EQ(lines[62], "0|line61");
+    CheckInvariants(model, src);
+
+    // Laying out again replaces the soft breaks in the application's total.
+    model.BuildPages(src);
+    EXPECT_EQ(src.softTotal_, 2);
+    src.canUpdate_ = false;
+    model.BuildPages(src);
+    EXPECT_EQ(model.SoftPageBreaks(), 0);
+    EXPECT_EQ(src.softTotal_, 0);
+}
+
+TEST(PageModelTest, TopicsAndGroupsMakeATableOfContents) {
+    FakePageSource src(
+        Join({{"preface"}, {"#T A"}, Code(3, "a"), {"#T B"}, Code(2, "b"), {"#G G"}, Code(2, "g")}),
+        60, 20);
+    PageModel model;
+    model.BuildPages(src);
+    EXPECT_TRUE(model.HasContents());
+    EXPECT_EQ(Numbers(model), "0s 1 2 10 ");
+    std::vector<std::string> expected = {
+        "3|DIRECTORY",
+        "0| Table of Contents",
+        "2|",
+        "0|A. . . . . . . . . 1",
+        "0|B. . . . . . . . . 2",
+        "2|",
+        "0|G. . . . . . . . .10",
+        "2|",
+        "0|preface",
+        "3|A",
+        "0|a1",
+        "0|a2",
+        "0|a3",
+        "3|B",
+        "0|b1",
+        "0|b2",
+        "3|G",
+        "0|g1",
+        "0|g2",
+    };
+    EXPECT_EQ(DisplayLines(model, src), expected);
+    EXPECT_EQ(model.ContentsLines(), 8u);
+
+    // What the index lines point at, and the source lines shown.
+    model.SeekDisplayLine(src, 6);
+    EXPECT_EQ(model.IndexPageNumber(), PageNumber(10, 0));
+    model.SeekDisplayLine(src, 8);
+    EXPECT_EQ(model.IndexPageNumber(), PageNumber(0, 0));
+    struct {
+        uint32_t line, source;
+    } numbers[] = {{0, 0},  {3, 0},  {7, 0},  {8, 1},  {9, 2},
+                   {10, 3}, {13, 6}, {14, 7}, {16, 9}, {18, 11}};
+    for (auto c : numbers)
+        EXPECT_EQ(model.SourceLineNumber(src, c.line), c.source) << c.line;
+    CheckInvariants(model, src);
+}
+
+TEST(PageModelTest, HardBreaksAndSoftBreaksAddFractions) {
+    FakePageSource src(Join({Code(2),
+                             {"#T One"},
+                             Code(2),
+                             {"#T Two"},
+                             Code(5),
+                             {"#H"},
+                             Code(5),
+                             {"#H"},
+                             Code(70),
+                             {"#T Three"},
+                             Code(2)}),
+                       60);
+    PageModel model;
+    model.BuildPages(src);
+    EXPECT_EQ(Numbers(model), "0s 1 2 2.1 2.2 2.3s 3 ");
+    CheckInvariants(model, src);
+}
+
+TEST(PageModelTest, HidesBlankLinesBeforeMarkersAndAtTheTopOfAPage) {
+    const auto lines = Join({{"", "", "", "first"},
+                             Code(2),
+                             {"", ""},
+                             {"#H"},
+                             {"", "", "", "x"},
+                             Code(3),
+                             {"", "", ""}});
+    FakePageSource src(lines, 60);
+    PageModel model;
+    model.BuildPages(src);
+    std::vector<std::string> expected = {"3|DIRECTORY", "0|first",     "0|line1",
+                                         "0|line2",     "3|DIRECTORY", "0|x",
+                                         "0|line1",     "0|line2",     "0|line3"};
+    EXPECT_EQ(DisplayLines(model, src), expected);
+    auto pages = Pages(model);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].lines, 3u);
+    EXPECT_EQ(pages[0].sourceLines, 8u);
+    EXPECT_EQ(model.SourceLineNumber(src, 1), 4u);
+    EXPECT_EQ(model.SourceLineNumber(src, 4), 9u); // the marker line
+    EXPECT_EQ(model.SourceLineNumber(src, 5), 13u);
+    CheckInvariants(model, src);
+
+    src.keepsBlanks_ = true;
+    model.BuildPages(src);
+    auto kept = DisplayLines(model, src);
+    ASSERT_GE(kept.size(), 5u);
+    EXPECT_EQ(kept[1], "2|");
+    EXPECT_EQ(kept[4], "0|first");
+    CheckInvariants(model, src);
+}
+
+TEST(PageModelTest, BlankRunAtAFullPageMovesToTheNextPage) {
+    // Page length 4: the blank run after four lines would be shown at the top
+    // of the next page; it is hidden there instead.
+    FakePageSource src(Join({Code(3), {"", ""}, Code(3)}), 4);
+    PageModel model;
+    model.BuildPages(src);
+    std::vector<std::string> expected = {"3|DIRECTORY", "0|line1", "0|line2", "0|line3",
+                                         "3|DIRECTORY", "0|line1", "0|line2", "0|line3"};
+    EXPECT_EQ(DisplayLines(model, src), expected);
+    EXPECT_EQ(Pages(model)[1].sourceLines, 5u);
+    CheckInvariants(model, src);
+}
+
+TEST(PageModelTest, LongTableMovesItsLastEntryToTheNextTablePage) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 6; ++i) {
+        lines.push_back("#T T" + std::to_string(i));
+        lines.push_back("text" + std::to_string(i));
+    }
+    FakePageSource src(lines, 6, 12);
+    PageModel model;
+    model.BuildPages(src);
+    auto shown = DisplayLines(model, src);
+    // Page 0: heading, blank, T1..T4 where T4's line is the empty end line.
+    std::vector<std::string> firstPage = {
+        "3|DIRECTORY",    "0|Table of Contents", "2|", "0|T1 . . . . 1",
+        "0|T2 . . . . 2", "0|T3 . . . . 3",      "2|"};
+    ASSERT_GE(shown.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 7), firstPage);
+    EXPECT_EQ(shown[7], "3|DIRECTORY");
+    EXPECT_EQ(shown[10], "0|T4 . . . . 4");
+    EXPECT_EQ(Pages(model)[1].number, "0.1");
+    CheckInvariants(model, src);
+
+    // A group that no longer fits opens the next table page; it is shown once.
+    lines.insert(lines.begin() + 6, "#G Grp");
+    src.Load(lines);
+    model.BuildPages(src);
+    int shownGroup = 0;
+    for (const std::string& l : DisplayLines(model, src))
+        shownGroup += l.rfind("0|Grp", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(shownGroup, 1);
+    CheckInvariants(model, src);
+}
+
+TEST(PageModelTest, ProvisionalTitleShowsUnderConstruction) {
+    FakePageSource src(Join({Code(1), {"#T x"}, Code(1)}), 60, 30);
+    src.breaks_[1].title[0] = kProvisionalTitle;
+    PageModel model;
+    model.BuildPages(src);
+    EXPECT_EQ(DisplayLines(model, src)[3], "0|<Under Construction> . . . . 1");
+}
+
+TEST(PageModelTest, SeekingBeyondTheEndRestsOnABlankLine) {
+    FakePageSource src(Code(5), 60);
+    PageModel model;
+    model.BuildPages(src);
+    EXPECT_EQ(model.SeekDisplayLine(src, 6), kNoDisplayLine);
+    EXPECT_EQ(model.LineState(), PageModel::kBlankLine);
+    std::string seg = "x";
+    EXPECT_EQ(model.NextDisplaySegment(src, seg), 2);
+    EXPECT_TRUE(seg.empty());
+    EXPECT_EQ(model.SeekDisplayLine(src, 5), 5u);
+    EXPECT_EQ(model.SeekDisplayLine(src, 40000), kNoDisplayLine);
+    EXPECT_EQ(model.SourceLineNumber(src, 40000), 0u);
+}
+
+TEST(PageModelTest, NavigatesPagesAndSoftBreaks) {
+    FakePageSource src(Join({Code(15), {"#H"}, Code(3), {"#T T"}, Code(12)}), 10);
+    PageModel model;
+    model.BuildPages(src);
+    // Page 0 holds the table (4 lines) and 6 text lines; then 9, 3, 10, 2.
+    EXPECT_EQ(Numbers(model), "0s 0.1s 0.2 1 1.1s ");
+    EXPECT_EQ(model.TotalDisplayLines(), 39u);
+    EXPECT_EQ(model.NextPageStart(src, 0), 11u);
+    EXPECT_EQ(model.NextPageStart(src, 37), kNoDisplayLine);
+    EXPECT_EQ(model.PageStart(src, 0), kNoDisplayLine);
+    EXPECT_EQ(model.PageStart(src, 23), 21u);
+    EXPECT_EQ(model.PageStart(src, 21), 11u);
+    EXPECT_EQ(model.LastDisplayLine(src), 38u);
+    EXPECT_EQ(model.CurrentLine(), 38u);
+    EXPECT_EQ(model.DisplayLineOfPage(src, PageNumber(0, 2)), 21u);
+    EXPECT_EQ(model.PageBreakKind(), kHardBreak);
+    EXPECT_EQ(model.CurrentPageNumber(), PageNumber(0, 2));
+    EXPECT_EQ(model.DisplayLineOfPage(src, PageNumber(0, 5)), 25u);
+    EXPECT_EQ(model.PageBreakKind(), kTopicBreak);
+    EXPECT_EQ(model.DisplayLineOfPage(src, PageNumber(9, 0)), kNoDisplayLine);
+    EXPECT_EQ(model.PageNumberOfLine(src, 37), PageNumber(1, 1));
+
+    EXPECT_EQ(model.NextSoftPage(src, 0), 11u);
+    EXPECT_EQ(model.NextSoftPage(src, 11), 36u);
+    EXPECT_EQ(model.NextSoftPage(src, 36), 0u);
+    EXPECT_EQ(model.PreviousSoftPage(src, 37), 36u);
+    EXPECT_EQ(model.PreviousSoftPage(src, 36), 11u);
+    EXPECT_EQ(model.PreviousSoftPage(src, 11), 0u);
+    EXPECT_EQ(model.PreviousSoftPage(src, 5), 0u);
+    EXPECT_EQ(model.PreviousSoftPage(src, 500), 0u);
+    CheckInvariants(model, src);
+
+    // No soft breaks counted: the walks find nothing.
+    src.canUpdate_ = false;
+    model.BuildPages(src);
+    EXPECT_EQ(model.NextSoftPage(src, 0), 0u);
+    EXPECT_EQ(model.PreviousSoftPage(src, 37), 0u);
+}
+
+TEST(PageModelTest, SourceLineCountsDoNotWrapAfterLongBlankRuns) {
+    std::vector<std::string> lines = {"top"};
+    lines.insert(lines.end(), 300, "");
+    lines.push_back("#H");
+    lines.insert(lines.end(), 400, "");
+    lines.push_back("after");
+    FakePageSource src(lines, 60);
+    PageModel model;
+    model.BuildPages(src);
+    auto pages = Pages(model);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].sourceLines, 301u);
+    EXPECT_EQ(pages[1].sourceLines, 402u);
+    EXPECT_EQ(model.SourceLineNumber(src, 3), 703u);
+    CheckInvariants(model, src);
+}
+
+TEST(PageModelTest, ContinuationsAreNotSourceLines) {
+    FakePageSource src({"a", ">a-rest", ">a-more", "b", "c"}, 2);
+    PageModel model;
+    model.BuildPages(src);
+    EXPECT_EQ(model.SourceLineNumber(src, 1), 1u);
+    EXPECT_EQ(model.SourceLineNumber(src, 2), 1u);
+    EXPECT_EQ(model.SourceLineNumber(src, 4), 1u);
+    EXPECT_EQ(model.SourceLineNumber(src, 5), 2u);
+    CheckInvariants(model, src);
+}
+
+TEST(PageModelTest, ProfileValuesCannotStallLayout) {
+    for (int lpp : {0, -5, 1, 2, 3, 255, 100000}) {
+        std::vector<std::string> lines = {"x", "#G G1", "#G G2", "#T T", "y", "", "#H", "z"};
+        FakePageSource src(lines, lpp, lpp);
+        PageModel model;
+        model.BuildPages(src);
+        EXPECT_GT(model.Pages().Count(), 0u) << lpp;
+        CheckInvariants(model, src);
+    }
+}
+
+TEST(PageModelTest, InsertedBreakChangesSignaturesOfThatTopicOnly) {
+    std::vector<std::string> lines =
+        Join({Code(3), {"#T Alpha"}, Code(150, "a"), {"#T Beta"}, Code(100, "b")});
+    FakePageSource src(lines, 30);
+    PageModel model;
+    model.BuildPages(src);
+    std::map<int32_t, uint32_t> before;
+    for (const Page* p = model.Pages().First(); p; p = p->next)
+        before[p->number] = p->signature;
+    ASSERT_GE(before.size(), 10u);
+
+    // A hard break into page 1.3 (the fifth text page) of topic Alpha.
+    lines.insert(lines.begin() + 4 + 3 * 30 + 10, "#H");
+    src.Load(lines);
+    model.BuildPages(src);
+    for (const Page* p = model.Pages().First(); p; p = p->next) {
+        const PageNumber n = PageNumber::FromKey(p->number);
+        const bool changed = before.count(p->number) == 0 || before[p->number] != p->signature;
+        const bool inAlphaAfter = n.major == 1 && n.minor >= 3;
+        EXPECT_EQ(changed, inAlphaAfter) << FormatPageNumber(n);
+    }
+
+    // The same lines at the same positions under the same topic sign alike.
+    FakePageSource a(Join({{"#T Same"}, Code(5)}), 30),
+        b(Join({Code(2), {"#T Same"}, Code(5)}), 30);
+    PageModel ma, mb;
+    ma.BuildPages(a);
+    mb.BuildPages(b);
+    EXPECT_EQ(ma.Pages().Last()->signature, mb.Pages().Last()->signature);
+}
+
+TEST(PageModelTest, ReusesPageNodesAcrossLayouts) {
+    FakePageSource src(Code(500), 10);
+    PageModel model;
+    model.BuildPages(src);
+    const std::size_t nodes = model.Pages().NodesAllocated();
+    for (int i = 0; i < 5; ++i)
+        model.BuildPages(src);
+    EXPECT_EQ(model.Pages().NodesAllocated(), nodes);
+}
+
+} // namespace
+} // namespace marlinde
