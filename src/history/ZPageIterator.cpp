@@ -43,6 +43,19 @@ const Page* ZPageIterator::NextPage(const Page* previous) const {
     return p;
 }
 
+const PageEntry* ZPageIterator::Next(const PageEntry* previous) {
+    const Page* before = previous ? current_ : nullptr;
+    if (previous && !current_)
+        return nullptr;
+    current_ = NextPage(before);
+    adjacent_ = Adjacent(current_, before);
+    if (!current_)
+        return nullptr;
+    entry_.page = current_->number;
+    entry_.signature = current_->signature;
+    return &entry_;
+}
+
 bool ZPageIterator::Adjacent(const Page* page, const Page* yieldedBefore) {
     return page && yieldedBefore && page->previous == yieldedBefore;
 }
