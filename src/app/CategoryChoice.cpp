@@ -24,4 +24,21 @@ void ApplyCategoryChoice(CategoryRequest& request, int category, std::string_vie
     }
 }
 
+bool PrepareLanguageOptions(CategoryRequest& request, int category) {
+    if (!request.record) {
+        return false;
+    }
+    ExtensionAttributes& record = *request.record;
+    const bool changed = record.formatKind() != category;
+    record.setCategory(category);
+    record.setFormatKind(category);
+    if (!record.HasOptions()) {
+        return false;
+    }
+    if (changed && request.profile) {
+        record.LoadFromProfile(*request.profile, request.extension);
+    }
+    return true;
+}
+
 } // namespace marlinde

@@ -19,4 +19,11 @@ int CategoryChoiceRefusal(int category, std::string_view name);
 // is saved to the profile under the request's extension.
 void ApplyCategoryChoice(CategoryRequest& request, int category, std::string_view name);
 
+// "Options...": the record takes the checked category (and formatKind); when
+// that category has options and the record's formatKind was another one, its
+// attributes are first read again from the profile for the new category, so
+// the options shown are those of the new category. True when the caller is
+// to open the options dialog.
+bool PrepareLanguageOptions(CategoryRequest& request, int category);
+
 } // namespace marlinde

@@ -4,6 +4,7 @@
 #include "app/StandardList.h"
 #include "app/UserPrompts.h"
 #include "app/ZApp.h"
+#include "engine/ShortNameKey.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,13 +49,6 @@ std::string_view CutText(std::string_view s, std::size_t limit) {
         n = lead;
     }
     return s.substr(0, n);
-}
-
-bool IsFileCharacter(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-        return true;
-    }
-    return c != '\0' && std::strchr("`~'!@#$%^&()-_{}", c) != nullptr;
 }
 
 int Clamp(int value, int low, int high) {
@@ -217,19 +211,7 @@ std::string ExtensionAttributes::AttributeExtension(std::string_view fileName) {
     if (slash != std::string_view::npos) {
         fileName.remove_prefix(slash + 1);
     }
-    std::size_t dot = fileName.rfind('.');
-    std::string ext;
-    if (dot != std::string_view::npos) {
-        for (char c : fileName.substr(dot + 1)) {
-            if (ext.size() == 3) {
-                break;
-            }
-            if (IsFileCharacter(c)) {
-                ext += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-            }
-        }
-    }
-    return ext.empty() ? std::string(kNoExtension) : ext;
+    return ClassificationExtension(fileName);
 }
 
 bool ExtensionAttributes::ReadProfileBool(const Profile& profile, std::string_view keyName,

@@ -124,9 +124,8 @@ public:
     // Writes them back.
     void SaveToProfile(Profile& profile, std::string_view extension) const;
 
-    // The extension under which a file's attributes are kept: the first three
-    // file characters of its last extension, lower-cased; "???" when it has
-    // none.
+    // The extension under which a file's attributes are kept: that of the
+    // file's 8.3 key; "???" when it has none. A directory part is ignored.
     static std::string AttributeExtension(std::string_view fileName);
 
     // The profile's boolean rule for entry `keyName`.`extension` of section

@@ -107,7 +107,8 @@ TEST(ExtensionAttributesRecord, AttributeExtensionOfAName) {
         const char* extension;
     } cases[] = {{"main.c", "c"},         {"MAIN.CPP", "cpp"}, {"Main.java", "jav"},
                  {"makefile", "???"},     {"a.b.txt", "txt"},  {"trailing.", "???"},
-                 {"dir.x/readme", "???"}, {"x.c+p", "cp"},     {"????????.txt", "txt"}};
+                 {"dir.x/readme", "???"}, {"x.c+p", "cp"},     {"????????.txt", "txt"},
+                 {".profile", "???"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ExtensionAttributes::AttributeExtension(c.name), c.extension) << c.name;
     }
