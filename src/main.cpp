@@ -3,10 +3,13 @@
 #include "app/SettingsReport.h"
 #include "app/Version.h"
 #include "app/ZApp.h"
+#include "shell/PrintFileCommand.h"
 
 #include <cstdio>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    if (auto code = marlinde::RunPrintFileCommand(argc, argv))
+        return *code;
     std::printf("Marlinde %s\n", marlinde::Version());
     // Nothing is asked yet: no prompt is ever shown by reading the settings.
     marlinde::ScriptedPrompts prompts;

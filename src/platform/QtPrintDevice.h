@@ -1,0 +1,56 @@
+#pragma once
+
+#include "print/PrintDevice.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace marlinde {
+
+// Draws with QPainter on a QPrinter: a system printer (through CUPS) or a PDF
+// file. Faces are asked for by their stored names; fontconfig resolves
+// "Courier New" and "Arial" to their metric-compatible faces.
+class QtPrintDevice : public PrintDevice {
+public:
+    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer);
+    ~QtPrintDevice() override;
+
+    // For PDF output without a file name yet: asked when the document starts;
+    // an empty answer means the user declined.
+    std::function<QString()> askOutputFile;
+
+    int PrintableWidth() const override;
+    int PrintableHeight() const override;
+    int PixelsPerInchY() const override;
+    void SelectFont(const DeviceFont& font) override;
+    void SelectSystemFont() override;
+    FontMetrics Metrics() const override;
+    int TextExtent(std::string_view text) const override;
+    void DrawText(int x, int y, std::string_view text) override;
+    bool StartDocument(std::string_view name) override;
+    bool StartPage() override;
+    bool EndPage() override;
+    bool EndDocument() override;
+    void AbortDocument() override;
+
+    QPrinter& printer() { return *printer_; }
+    const QFont& currentFont() const { return font_; }
+    static QFont MakeFont(const DeviceFont& font);
+    static QString Decode(std::string_view text);
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    QFont font_;
+    bool inDocument_ = false;
+    bool inPage_ = false;
+    bool firstPage_ = true;
+};
+
+} // namespace marlinde

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "print/DeviceFont.h"
+#include "print/FontMetrics.h"
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace marlinde {
+
+// A printer (or a stand-in for one) in device pixels. Text is drawn with the
+// selected font, its top-left corner at the given position; texts are bytes
+// of the source, UTF-8 where they are valid UTF-8, else Latin-1.
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+
+    virtual int PrintableWidth() const = 0;
+    virtual int PrintableHeight() const = 0;
+    virtual int PixelsPerInchY() const = 0;
+
+    virtual void SelectFont(const DeviceFont& font) = 0;
+    virtual void SelectSystemFont() = 0;
+    virtual FontMetrics Metrics() const = 0; // of the selected font
+    virtual int TextExtent(std::string_view text) const = 0;
+    virtual void DrawText(int x, int y, std::string_view text) = 0;
+
+    // Each step reports success; ending a page fails also when the abort
+    // procedure says so (the user cancelled while the page was spooling).
+    virtual bool StartDocument(std::string_view name) = 0;
+    virtual bool StartPage() = 0;
+    virtual bool EndPage() = 0;
+    virtual bool EndDocument() = 0;
+    virtual void AbortDocument() = 0;
+
+    // Asked between spooling steps; false means abort.
+    virtual void SetAbortProcedure(std::function<bool()> procedure) {
+        abort_ = std::move(procedure);
+    }
+
+protected:
+    bool KeepGoing() const { return !abort_ || abort_(); }
+
+private:
+    std::function<bool()> abort_;
+};
+
+} // namespace marlinde
