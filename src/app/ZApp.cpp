@@ -52,7 +52,18 @@ void ZApp::Start() {
     LoadEditorSettings();
 }
 
-void ZApp::LoadFonts() {}
+void ZApp::LoadFonts() {
+    fonts_.LoadFonts(profile_);
+}
+
+void ZApp::ConfirmHouseStyle(const HouseStyleChoice& choice) {
+    HouseStyleSettings settings = houseStyle();
+    marlinde::ConfirmHouseStyle(choice, settings, fonts_, profile_);
+    lineWidth_ = settings.lineWidth;
+    linesPerPage_ = settings.linesPerPage;
+    highlighting_ = settings.highlighting;
+    commenting_ = settings.commenting;
+}
 
 void ZApp::LoadSettings() {
     lineWidth_ = profile_.GetInt(kOptions, "LineWidth", 80);

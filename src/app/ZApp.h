@@ -2,6 +2,8 @@
 
 #include "app/Colour.h"
 #include "app/Profile.h"
+#include "print/HouseFonts.h"
+#include "print/HouseStyle.h"
 
 #include <string>
 #include <string_view>
@@ -85,6 +87,20 @@ public:
     const std::string& programPath() const { return programPath_; }
     void setProgramPath(std::string path) { programPath_ = std::move(path); }
 
+    // The eleven fonts; the five printing fonts as one group.
+    const HouseFonts& fonts() const { return fonts_; }
+    const StoredFont& font(FontId id) const { return fonts_.Font(id); }
+    PrintingFonts printingFonts() const { return fonts_.Printing(); }
+    void SetPrintingFonts(const PrintingFonts& fonts) { fonts_.SetPrinting(fonts); }
+
+    // The house style as the House Style dialog shows it, and its OK: the
+    // settings and the five printing fonts take the dialog's values and are
+    // written to the profile at once.
+    HouseStyleSettings houseStyle() const {
+        return HouseStyleSettings{lineWidth_, linesPerPage_, highlighting_, commenting_};
+    }
+    void ConfirmHouseStyle(const HouseStyleChoice& choice);
+
     // The current directory's tab setting, which a new file's record copies.
     // Until a directory is current it is the system-wide default.
     int CurrentTabSetting() const { return tabDefault_; }
@@ -110,6 +126,7 @@ private:
 
     Profile profile_;
     UserPrompts& prompts_;
+    HouseFonts fonts_;
 
     int lineWidth_ = 80;
     int linesPerPage_ = 63;

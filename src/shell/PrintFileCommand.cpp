@@ -1,8 +1,10 @@
 #include "shell/PrintFileCommand.h"
 
+#include "app/Messages.h"
+#include "app/Profile.h"
 #include "app/UserPrompts.h"
+#include "app/ZApp.h"
 #include "platform/QtPrinterSource.h"
-#include "print/HouseFonts.h"
 #include "print/PlainTextPrintSource.h"
 #include "print/StreamPrintProgress.h"
 #include "print/ZPrintJob.h"
@@ -31,11 +33,8 @@ extern "C" void OnInterrupt(int) {
 class StderrPrompts : public UserPrompts {
 public:
     PromptAnswer Ask(int messageId, PromptButtons buttons, PromptIcon, std::string_view arg1,
-                     std::string_view) override {
-        std::cerr << "marlinde: message " << messageId;
-        if (!arg1.empty())
-            std::cerr << " (" << arg1 << ")";
-        std::cerr << '\n';
+                     std::string_view arg2) override {
+        std::cerr << "marlinde: " << FormatMessage(messageId, arg1, arg2) << '\n';
         return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Cancel;
     }
     bool AskCategory(CategoryRequest&) override { return false; }
@@ -69,8 +68,11 @@ std::optional<int> RunPrintFileCommand(int argc, char** argv) {
     if (QGuiApplication::instance() == nullptr)
         app = std::make_unique<QGuiApplication>(argc, argv);
 
-    const HouseFonts fonts;
-    PlainTextPrintSource source(file, 80, 63);
+    StderrPrompts prompts;
+    ZApp settings(Profile::DefaultPath(), prompts);
+    settings.LoadSettings();
+    PlainTextPrintSource source(file, settings.lineWidth(), settings.linesPerPage(),
+                                settings.tabDefault());
     if (!source.Load()) {
         std::cerr << "marlinde: cannot read " << file << '\n';
         return 1;
@@ -83,13 +85,13 @@ std::optional<int> RunPrintFileCommand(int argc, char** argv) {
         printer.SetChosenPrinter(QString::fromStdString(printerName));
 
     StreamPrintProgress progress(std::cerr);
-    StderrPrompts prompts;
     g_progress = &progress;
     auto previous = std::signal(SIGINT, OnInterrupt);
 
     PrintSetup setup;
     setup.printer = &printer;
-    setup.fonts = fonts.Printing();
+    setup.fonts = settings.printingFonts();
+    setup.linesPerPage = settings.linesPerPage();
     setup.progress = &progress;
     setup.prompts = &prompts;
     auto job = BeginPrintJob(setup, 1, static_cast<unsigned>(source.PageCount()));

@@ -20,10 +20,10 @@
 namespace marlinde {
 namespace {
 
-using testing::FakeLine;
-using testing::FakePage;
-using testing::FakePrintSource;
-using testing::FakeProgress;
+using printtest::FakeLine;
+using printtest::FakePage;
+using printtest::FakePrintSource;
+using printtest::FakeProgress;
 
 void EnsureApp() {
     static int argc = 1;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace marlinde::testing {
+namespace marlinde::printtest {
 
 // A paginated file in miniature: pages of display lines, each line a draw
 // kind, its segments and the source line it shows.
@@ -180,4 +180,4 @@ public:
     bool AskCategory(CategoryRequest&) override { return false; }
 };
 
-} // namespace marlinde::testing
+} // namespace marlinde::printtest

@@ -12,12 +12,12 @@
 namespace marlinde {
 namespace {
 
-using testing::CodePage;
-using testing::FakeLine;
-using testing::FakePage;
-using testing::FakePrintSource;
-using testing::FakeProgress;
-using testing::FakePrompts;
+using printtest::CodePage;
+using printtest::FakeLine;
+using printtest::FakePage;
+using printtest::FakePrintSource;
+using printtest::FakeProgress;
+using printtest::FakePrompts;
 using Drawn = RecordingPrintDevice::DrawnText;
 
 // A 1200 x 1600 page at 600 pixels per inch where every font measures 10 x 24.
