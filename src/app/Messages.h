@@ -24,6 +24,14 @@ constexpr int MessageHelpContext(int id) {
     return id + 0x30000;
 }
 
+// Help context of a prompt showing message `id`: the schedule prompts for
+// several files share the context of their single-file message (1018 that of
+// 1017, 1022 that of 1021) and the soft page break warning for several files
+// that of the one for a single file (1020 that of 1019).
+constexpr int PromptHelpContext(int id) {
+    return MessageHelpContext(id == 1018 || id == 1020 || id == 1022 ? id - 1 : id);
+}
+
 // The status-bar prompt of a command; nullptr for a command without one.
 const char* CommandPrompt(int commandId);
 

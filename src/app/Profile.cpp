@@ -127,10 +127,15 @@ Profile::FileStamp Profile::StampOf(const std::string& path) {
     return s;
 }
 
-void Profile::Refresh() const {
+void Profile::Refresh(bool force) const {
     if (loaded_ && batchDepth_ > 0) {
         return; // the batch's own changes are not on disk yet
     }
+    const auto time = std::chrono::steady_clock::now();
+    if (loaded_ && !force && time - checked_ < recheck_) {
+        return;
+    }
+    checked_ = time;
     FileStamp now = StampOf(path_);
     if (loaded_ && now == stamp_) {
         return;
@@ -201,7 +206,7 @@ void Profile::Index() const {
 }
 
 const Profile::Entry* Profile::Find(std::string_view section, std::string_view key) const {
-    Refresh();
+    Refresh(false);
     auto it = entries_.find(EntryKey(section, key));
     return it == entries_.end() ? nullptr : &it->second;
 }

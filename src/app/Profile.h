@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace marlinde {
 //
 // The parsed file is cached and parsed again only when the file on disk has
 // changed, because attribute entries are read each time a record is built.
+// Reads look at the file's stamp at most once per recheck interval (a burst
+// of records costs one stat, not dozens); a write always looks first, so it
+// never undoes a change made meanwhile by someone else.
 // A write replaces the one entry in place, keeps every other line byte for
 // byte, and replaces the file atomically (temporary file, fsync, rename).
 class Profile {
@@ -53,6 +57,9 @@ public:
         Profile& profile_;
     };
 
+    // How long reads trust the cached file before looking at its stamp again.
+    void setRecheckInterval(std::chrono::milliseconds interval) { recheck_ = interval; }
+
     // How many writes were asked for since construction (also those that
     // changed nothing on disk); lets callers show that nothing was written.
     int writeCount() const { return writeCount_; }
@@ -74,7 +81,7 @@ private:
     };
 
     static FileStamp StampOf(const std::string& path);
-    void Refresh() const;
+    void Refresh(bool force = true) const;
     void Parse(const std::string& content) const;
     void Index() const;
     bool Commit(std::vector<Line> lines);
@@ -88,6 +95,8 @@ private:
 
     // Cache of the parsed file.
     mutable FileStamp stamp_;
+    mutable std::chrono::steady_clock::time_point checked_{};
+    std::chrono::milliseconds recheck_{200};
     mutable bool loaded_ = false;
     mutable std::vector<Line> lines_;
     // Lower-cased "section\nkey" → the first entry of that key.

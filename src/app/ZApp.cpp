@@ -138,6 +138,22 @@ bool ZApp::ToggleMonochrome() {
     return true;
 }
 
+int ZApp::HelpContext(int context, bool overviewActive) {
+    if (overviewActive) {
+        return context;
+    }
+    switch (context) {
+    case 0x1E107: // Print
+    case 0x303F9: // 1017
+    case 0x303FA: // 1018
+        return 0x103E6;
+    case 0x1802B: // To Parent Directory
+        return 0x103E5;
+    default:
+        return context;
+    }
+}
+
 bool ZApp::OnOptionCommand(int commandId) {
     switch (commandId) {
     case command::kFilterAll:

@@ -119,6 +119,11 @@ public:
     // or that changed nothing.
     bool OnOptionCommand(int commandId);
 
+    // The help context asked for, as the help sees it: while an editing
+    // window is active (not the overview) Print and its confirmations lead to
+    // the editing window's print topic and To Parent Directory to its own.
+    static int HelpContext(int context, bool overviewActive);
+
 private:
     // The eleven fonts live with the house style; their loading has its place
     // in the order of LoadSettings.

@@ -63,4 +63,8 @@ TEST(Messages, CommandPromptsAndHelpContexts) {
     EXPECT_EQ(CommandPrompt(32795), nullptr);
     EXPECT_EQ(MessageHelpContext(1017), 0x303F9);
     EXPECT_EQ(CommandHelpContext(57607), 0x1E107);
+    EXPECT_EQ(PromptHelpContext(1018), 0x303F9);
+    EXPECT_EQ(PromptHelpContext(1020), MessageHelpContext(1019));
+    EXPECT_EQ(PromptHelpContext(1022), MessageHelpContext(1021));
+    EXPECT_EQ(PromptHelpContext(1097), 0x30449);
 }

@@ -170,11 +170,21 @@ TEST(Profile, ChangesOnDiskAreSeen) {
     TempDir dir;
     std::string path = ProfileWith(dir, "[Options]\nA=1\n");
     Profile p(path);
+    p.setRecheckInterval(std::chrono::milliseconds(0));
     EXPECT_EQ(p.GetInt("Options", "A", 0), 1);
     WriteFile(path, "[Options]\nA=22\n");
     EXPECT_EQ(p.GetInt("Options", "A", 0), 22);
     std::filesystem::remove(path);
     EXPECT_EQ(p.GetInt("Options", "A", 0), 0);
+
+    // A write looks at the disk first, whatever the interval: it never
+    // brings back what another writer replaced.
+    Profile q(path);
+    q.setRecheckInterval(std::chrono::hours(1));
+    EXPECT_EQ(q.GetInt("Options", "A", 0), 0);
+    WriteFile(path, "[Options]\nA=3\n");
+    ASSERT_TRUE(q.WriteInt("Options", "B", 4));
+    EXPECT_EQ(ReadFile(path), "[Options]\nA=3\nB=4\n");
 }
 
 TEST(Profile, UnwritableNamesAndLineBreaksNeverBreakTheFile) {

@@ -188,3 +188,19 @@ TEST_F(AppFixture, ToggleCommandsWriteAtOnce) {
     EXPECT_EQ(app.GetProfileString("Options", "Monochrome"), "0");
     EXPECT_FALSE(app.OnOptionCommand(12345));
 }
+
+TEST(ZAppHelp, EditingWindowContextsAreRemapped) {
+    struct Case {
+        int context;
+        int inOverview;
+        int inEditing;
+    } cases[] = {{0x1E107, 0x1E107, 0x103E6},
+                 {0x303F9, 0x303F9, 0x103E6},
+                 {0x303FA, 0x303FA, 0x103E6},
+                 {0x1802B, 0x1802B, 0x103E5},
+                 {0x1E109, 0x1E109, 0x1E109}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZApp::HelpContext(c.context, true), c.inOverview) << c.context;
+        EXPECT_EQ(ZApp::HelpContext(c.context, false), c.inEditing) << c.context;
+    }
+}
