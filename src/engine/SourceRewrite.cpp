@@ -1,0 +1,399 @@
+#include "engine/SourceRewrite.h"
+
+#include "engine/FileLayer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace marlinde {
+
+namespace {
+
+constexpr int kChangedMeanwhile = 1043;
+constexpr int kPartlyRewritten = 1044;
+
+// errno of a failed file operation → message id.
+int MessageForError(int error) {
+    switch (error) {
+    case ENOENT:
+        return 1029;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 1030;
+    case EMFILE:
+    case ENFILE:
+        return 1031;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return 1032;
+    case EISDIR:
+        return 1033;
+    case EWOULDBLOCK:
+        return 1038;
+    case ENOSPC:
+    case EDQUOT:
+        return 1040;
+    case EIO:
+        return 1037;
+    case ESPIPE:
+        return 1036;
+    default:
+        return 1042;
+    }
+}
+
+std::string DirectoryOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+SourceRewrite::SourceRewrite(FileLayer& files) : files_(files) {}
+
+SourceRewrite::~SourceRewrite() {
+    Abandon();
+}
+
+void SourceRewrite::Fail(int messageId) {
+    if (error_ == 0) {
+        error_ = messageId;
+    }
+}
+
+void SourceRewrite::FailErrno(int error) {
+    Fail(MessageForError(error));
+}
+
+int SourceRewrite::Begin(const std::string& path, const FileIdentity& expected, char* buffer,
+                         std::size_t bufferSize) {
+    Abandon();
+    error_ = 0;
+    kept_.clear();
+    expected_ = expected;
+    buffer_ = buffer;
+    bufferSize_ = bufferSize;
+    position_ = written_ = inputSize_ = 0;
+    active_ = true;
+
+    // A link stays a link: the file it points to gets the new text, and the
+    // temporary file goes beside that file so that the rename stays on its
+    // file system.
+    target_ = files_.RealPath(path.c_str());
+    if (target_.empty()) {
+        FailErrno(errno);
+        Abandon();
+        return error_;
+    }
+    std::string directory = DirectoryOf(target_);
+    temporary_ = (directory == "/" ? std::string() : directory) + "/" + kTemporaryName;
+    if (NameOf(target_) == kTemporaryName) {
+        Fail(1033); // removing a stale temporary file would remove the source itself
+        Abandon();
+        return error_;
+    }
+
+    directoryFd_ = files_.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (directoryFd_ < 0) {
+        FailErrno(errno);
+        Abandon();
+        return error_;
+    }
+    if (files_.Flock(directoryFd_, LOCK_EX | LOCK_NB) != 0) {
+        Fail(errno == EWOULDBLOCK ? 1038 : MessageForError(errno));
+        Abandon();
+        return error_;
+    }
+
+    // Opened for writing although it is only read, so that a file the user may
+    // not change (or one on a read-only mount) is refused before anything is
+    // written, rather than replaced through its directory.
+    inputFd_ = files_.Open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (inputFd_ < 0) {
+        FailErrno(errno);
+        Abandon();
+        return error_;
+    }
+    if (files_.Fstat(inputFd_, &source_) != 0) {
+        FailErrno(errno);
+        Abandon();
+        return error_;
+    }
+    if (!S_ISREG(source_.st_mode)) {
+        Fail(1033);
+        Abandon();
+        return error_;
+    }
+    if (expected_.valid && !(FileIdentity::Of(source_) == expected_)) {
+        Fail(kChangedMeanwhile);
+        Abandon();
+        return error_;
+    }
+    if (!expected_.valid) {
+        expected_ = FileIdentity::Of(source_);
+    }
+    inputSize_ = source_.st_size;
+
+    // Whatever has this name is left over from an interrupted rewrite; the name
+    // goes (never the file another name may share) and a fresh file is made.
+    if (files_.Unlink(temporary_.c_str()) != 0 && errno != ENOENT) {
+        FailErrno(errno);
+        Abandon();
+        return error_;
+    }
+    outputFd_ = files_.Open(temporary_.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (outputFd_ < 0) {
+        FailErrno(errno);
+        Abandon();
+        return error_;
+    }
+    temporaryExists_ = true;
+    return 0;
+}
+
+bool SourceRewrite::WriteAll(const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t n = files_.Write(outputFd_, bytes, count);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            FailErrno(errno);
+            return false;
+        }
+        if (n == 0) {
+            Fail(1040);
+            return false;
+        }
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+        written_ += n;
+    }
+    return true;
+}
+
+void SourceRewrite::CopyThrough(std::int64_t count) {
+    if (!active_ || error_ != 0 || count <= 0) {
+        return;
+    }
+    std::int64_t end = std::min(position_ + count, inputSize_);
+    std::int64_t at = position_;
+    while (at < end) {
+        std::size_t want = static_cast<std::size_t>(
+            std::min<std::int64_t>(end - at, static_cast<std::int64_t>(bufferSize_)));
+        ssize_t n = files_.PRead(inputFd_, buffer_, want, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            FailErrno(errno);
+            return;
+        }
+        if (n == 0) {
+            Fail(kChangedMeanwhile); // shorter than when it was opened
+            return;
+        }
+        if (!WriteAll(buffer_, static_cast<std::size_t>(n))) {
+            return;
+        }
+        at += n;
+    }
+    position_ += count;
+}
+
+void SourceRewrite::SkipInput(std::int64_t count) {
+    if (active_ && count > 0) {
+        position_ += count;
+    }
+}
+
+void SourceRewrite::WriteOutput(const char* bytes, std::size_t count) {
+    if (active_ && error_ == 0 && count > 0) {
+        WriteAll(bytes, count);
+    }
+}
+
+int SourceRewrite::Finish() {
+    if (!active_) {
+        return error_;
+    }
+    if (error_ == 0) {
+        // Other names of the file must keep seeing it, so it is written in place.
+        bool inPlace = source_.st_nlink > 1;
+        error_ = inPlace ? RewriteInPlace() : ReplaceByRename();
+    }
+    Abandon();
+    return error_;
+}
+
+int SourceRewrite::ReplaceByRename() {
+    struct stat made {};
+    if (files_.Fstat(outputFd_, &made) != 0) {
+        FailErrno(errno);
+        return error_;
+    }
+    if (made.st_uid != source_.st_uid || made.st_gid != source_.st_gid) {
+        // Only allowed to some; otherwise at least the group, else the file
+        // becomes the user's own as with any editor that saves by renaming.
+        if (files_.Fchown(outputFd_, source_.st_uid, source_.st_gid) != 0) {
+            files_.Fchown(outputFd_, static_cast<uid_t>(-1), source_.st_gid);
+        }
+    }
+    // After the owner: changing it may clear the set-id bits.
+    if (files_.Fchmod(outputFd_, source_.st_mode & 07777) != 0) {
+        FailErrno(errno);
+        return error_;
+    }
+    if (files_.Fsync(outputFd_) != 0) {
+        FailErrno(errno);
+        return error_;
+    }
+    int fd = outputFd_;
+    outputFd_ = -1;
+    if (files_.Close(fd) != 0) {
+        FailErrno(errno);
+        return error_;
+    }
+    struct stat now {};
+    if (files_.Stat(target_.c_str(), &now) != 0) {
+        FailErrno(errno);
+        return error_;
+    }
+    if (!(FileIdentity::Of(now) == expected_)) {
+        Fail(kChangedMeanwhile); // changed by another program while we copied it
+        return error_;
+    }
+    if (files_.Rename(temporary_.c_str(), target_.c_str()) != 0) {
+        FailErrno(errno);
+        return error_;
+    }
+    temporaryExists_ = false;
+    // The new name must survive a power cut too; the source is the new text
+    // already, so a failure here is reported but nothing is undone.
+    if (files_.Fsync(directoryFd_) != 0) {
+        FailErrno(errno);
+    }
+    return error_;
+}
+
+int SourceRewrite::RewriteInPlace() {
+    if (files_.Fsync(outputFd_) != 0) {
+        FailErrno(errno);
+        return error_;
+    }
+    struct stat now {};
+    if (files_.Fstat(inputFd_, &now) != 0) {
+        FailErrno(errno);
+        return error_;
+    }
+    if (!(FileIdentity::Of(now) == expected_)) {
+        Fail(kChangedMeanwhile);
+        return error_;
+    }
+    // Room first, so that a full disk is found before the source is touched.
+    if (written_ > inputSize_ && files_.Fallocate(inputFd_, static_cast<off_t>(written_)) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        FailErrno(errno);
+        return error_;
+    }
+    std::int64_t at = 0;
+    bool touched = false;
+    while (at < written_ && error_ == 0) {
+        std::size_t want = static_cast<std::size_t>(
+            std::min<std::int64_t>(written_ - at, static_cast<std::int64_t>(bufferSize_)));
+        ssize_t n = files_.PRead(outputFd_, buffer_, want, static_cast<off_t>(at));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            n < 0 ? FailErrno(errno) : Fail(1037);
+            break;
+        }
+        std::int64_t done = 0;
+        while (done < n) {
+            ssize_t w = files_.PWrite(inputFd_, buffer_ + done, static_cast<std::size_t>(n - done),
+                                      static_cast<off_t>(at + done));
+            if (w < 0 && errno == EINTR) {
+                continue;
+            }
+            if (w <= 0) {
+                w < 0 ? FailErrno(errno) : Fail(1040);
+                break;
+            }
+            touched = true;
+            done += w;
+        }
+        at += done;
+    }
+    if (error_ == 0 && files_.Ftruncate(inputFd_, static_cast<off_t>(written_)) != 0) {
+        touched = true;
+        FailErrno(errno);
+    }
+    if (error_ == 0 && files_.Fsync(inputFd_) != 0) {
+        touched = true;
+        FailErrno(errno);
+    }
+    if (error_ != 0) {
+        if (touched) {
+            // The source may be partly new: the complete new text is kept.
+            kept_ = temporary_;
+            temporaryExists_ = false;
+            error_ = kPartlyRewritten;
+        }
+        return error_;
+    }
+    int fd = outputFd_;
+    outputFd_ = -1;
+    files_.Close(fd);
+    if (files_.Unlink(temporary_.c_str()) == 0) {
+        temporaryExists_ = false;
+        files_.Fsync(directoryFd_);
+    }
+    return error_;
+}
+
+void SourceRewrite::CloseAll() {
+    if (outputFd_ >= 0) {
+        files_.Close(outputFd_);
+        outputFd_ = -1;
+    }
+    if (inputFd_ >= 0) {
+        files_.Close(inputFd_);
+        inputFd_ = -1;
+    }
+    if (directoryFd_ >= 0) {
+        files_.Close(directoryFd_); // drops the lock
+        directoryFd_ = -1;
+    }
+}
+
+void SourceRewrite::Abandon() {
+    if (outputFd_ >= 0) {
+        files_.Close(outputFd_);
+        outputFd_ = -1;
+    }
+    if (temporaryExists_) {
+        files_.Unlink(temporary_.c_str());
+        temporaryExists_ = false;
+    }
+    CloseAll();
+    active_ = false;
+    buffer_ = nullptr;
+}
+
+} // namespace marlinde

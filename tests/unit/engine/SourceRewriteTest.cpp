@@ -1,0 +1,299 @@
+#include "engine/SourceRewrite.h"
+#include "engine/FileLayer.h"
+
+#include "FaultyFileLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace marlinde;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "marlinde-rewrite-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = fs::canonical(pattern).string();
+        }
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    return FileIdentity::Of(st);
+}
+
+const std::string kOld = "int a;\r\nint b;\r\nint c;"; // unterminated last line
+const std::string kMarker = "//* Second */\r\n";
+const std::string kNew = "int a;\r\n" + kMarker + "int b;\r\nint c;";
+
+// Inserts the marker before the second line and drops nothing; a small buffer
+// so that the copy takes several reads and writes.
+int InsertMarker(FileLayer& files, const std::string& path, const FileIdentity& expected) {
+    char buffer[5];
+    SourceRewrite rewrite(files);
+    int begun = rewrite.Begin(path, expected, buffer, sizeof buffer);
+    if (begun != 0) {
+        return begun;
+    }
+    rewrite.CopyThrough(8);
+    rewrite.WriteOutput(kMarker.data(), kMarker.size());
+    rewrite.CopyThrough(rewrite.InputSize() - 8);
+    return rewrite.Finish();
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+TEST(SourceRewrite, ReplacesTheSourceKeepingItsPermissions) {
+    TempDir dir;
+    std::string source = dir.File("main.c");
+    WriteFile(source, kOld);
+    ::chmod(source.c_str(), 0641);
+    FileIdentity before = IdentityOf(source);
+
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, before), 0);
+    EXPECT_EQ(ReadFile(source), kNew);
+    struct stat st {};
+    ASSERT_EQ(::stat(source.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0641u);
+    EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
+}
+
+TEST(SourceRewrite, SkipsAndReplacesMarkerLines) {
+    TempDir dir;
+    std::string source = dir.File("a.c");
+    WriteFile(source, "x\r\n//* Old */\r\ny\r\n//*/\r\n");
+    char buffer[64];
+    SourceRewrite rewrite(FileLayer::System());
+    ASSERT_EQ(rewrite.Begin(source, IdentityOf(source), buffer, sizeof buffer), 0);
+    rewrite.CopyThrough(3);
+    rewrite.SkipInput(12);
+    rewrite.WriteOutput("//* New */\r\n", 12);
+    rewrite.CopyThrough(3);
+    rewrite.SkipInput(8); // a changed last marker counts two line-end bytes beyond the end
+    EXPECT_EQ(rewrite.Finish(), 0);
+    EXPECT_EQ(ReadFile(source), "x\r\n//* New */\r\ny\r\n");
+}
+
+TEST(SourceRewrite, SymbolicLinkStaysALinkAndItsTargetIsRewritten) {
+    TempDir dir;
+    fs::create_directory(dir.File("real"));
+    std::string target = dir.File("real/main.c");
+    std::string link = dir.File("main.c");
+    WriteFile(target, kOld);
+    fs::create_symlink("real/main.c", link);
+
+    EXPECT_EQ(InsertMarker(FileLayer::System(), link, IdentityOf(link)), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real/main.c");
+    EXPECT_EQ(ReadFile(target), kNew);
+    EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
+    EXPECT_FALSE(Exists(dir.File("real/") + SourceRewrite::kTemporaryName));
+}
+
+TEST(SourceRewrite, FileWithSeveralNamesIsRewrittenInPlace) {
+    TempDir dir;
+    std::string source = dir.File("main.c");
+    std::string other = dir.File("other.c");
+    WriteFile(source, kOld);
+    ASSERT_EQ(::link(source.c_str(), other.c_str()), 0);
+    FileIdentity before = IdentityOf(source);
+
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, before), 0);
+    EXPECT_EQ(ReadFile(source), kNew);
+    EXPECT_EQ(ReadFile(other), kNew);
+    EXPECT_EQ(IdentityOf(source).inode, before.inode);
+    EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
+
+    // Shrinking in place leaves no tail of the old text.
+    char buffer[16];
+    SourceRewrite rewrite(FileLayer::System());
+    ASSERT_EQ(rewrite.Begin(source, IdentityOf(source), buffer, sizeof buffer), 0);
+    rewrite.CopyThrough(8);
+    rewrite.SkipInput(static_cast<std::int64_t>(kMarker.size()));
+    rewrite.CopyThrough(rewrite.InputSize());
+    EXPECT_EQ(rewrite.Finish(), 0);
+    EXPECT_EQ(ReadFile(other), kOld);
+}
+
+TEST(SourceRewrite, SourceChangedByAnotherProgramIsNotOverwritten) {
+    TempDir dir;
+    std::string source = dir.File("main.c");
+    WriteFile(source, kOld);
+    FileIdentity paginated = IdentityOf(source);
+
+    // Changed between pagination and the save: nothing is written.
+    WriteFile(source, kOld + "\r\nint d;");
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, paginated), 1043);
+    EXPECT_EQ(ReadFile(source), kOld + "\r\nint d;");
+    EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
+
+    // Changed while the copy was made (an editor takes no lock).
+    WriteFile(source, kOld);
+    paginated = IdentityOf(source);
+    char buffer[64];
+    SourceRewrite rewrite(FileLayer::System());
+    ASSERT_EQ(rewrite.Begin(source, paginated, buffer, sizeof buffer), 0);
+    rewrite.CopyThrough(rewrite.InputSize());
+    {
+        std::ofstream out(source, std::ios::binary | std::ios::app);
+        out << "\r\nint e;";
+    }
+    EXPECT_EQ(rewrite.Finish(), 1043);
+    EXPECT_EQ(ReadFile(source), kOld + "\r\nint e;");
+    EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
+
+    // Replaced by another file of the same size and time: another inode.
+    WriteFile(source, kOld);
+    paginated = IdentityOf(source);
+    std::string replacement = dir.File("new.c");
+    WriteFile(replacement, kOld);
+    struct timespec times[2] = {{paginated.mtimeSeconds, paginated.mtimeNanoseconds},
+                                {paginated.mtimeSeconds, paginated.mtimeNanoseconds}};
+    ::utimensat(AT_FDCWD, replacement.c_str(), times, 0);
+    ASSERT_EQ(::rename(replacement.c_str(), source.c_str()), 0);
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, paginated), 1043);
+    EXPECT_EQ(ReadFile(source), kOld);
+}
+
+TEST(SourceRewrite, AnotherRewriterInTheDirectoryIsASharingViolation) {
+    TempDir dir;
+    std::string source = dir.File("main.c");
+    WriteFile(source, kOld);
+    int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0); // another Marlinde reading a file there
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, IdentityOf(source)), 1038);
+    EXPECT_EQ(ReadFile(source), kOld);
+    ::close(held);
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, IdentityOf(source)), 0);
+}
+
+TEST(SourceRewrite, LeftoverTemporaryNameIsReplacedNotItsFile) {
+    TempDir dir;
+    std::string source = dir.File("main.c");
+    std::string precious = dir.File("precious.txt");
+    WriteFile(source, kOld);
+    WriteFile(precious, "keep me");
+    // A stale temporary file that happens to be another name of a user's file.
+    ASSERT_EQ(::link(precious.c_str(), dir.File(SourceRewrite::kTemporaryName).c_str()), 0);
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, IdentityOf(source)), 0);
+    EXPECT_EQ(ReadFile(source), kNew);
+    EXPECT_EQ(ReadFile(precious), "keep me");
+
+    // The temporary name itself is never taken for a source.
+    std::string named = dir.File(SourceRewrite::kTemporaryName);
+    WriteFile(named, kOld);
+    EXPECT_NE(InsertMarker(FileLayer::System(), named, IdentityOf(named)), 0);
+    EXPECT_EQ(ReadFile(named), kOld);
+}
+
+TEST(SourceRewrite, NotARegularFileOrMissing) {
+    TempDir dir;
+    EXPECT_EQ(InsertMarker(FileLayer::System(), dir.File("none.c"), {}), 1029);
+    fs::create_directory(dir.File("sub"));
+    EXPECT_NE(InsertMarker(FileLayer::System(), dir.File("sub"), {}), 0);
+    EXPECT_TRUE(fs::is_directory(dir.File("sub")));
+    EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
+}
+
+// Every call of the rewrite fails in turn, with each errno: the source is then
+// byte for byte the old text (or, only when the failure came after the rename,
+// the new one), and no temporary file is left after a reported failure.
+TEST(SourceRewrite, EveryFailingCallLeavesOldOrNewText) {
+    for (bool severalNames : {false, true}) {
+        TempDir dir;
+        std::string source = dir.File("main.c");
+        std::string other = dir.File("other.c");
+        std::string temporary = dir.File(SourceRewrite::kTemporaryName);
+
+        test::FaultyFileLayer learn;
+        WriteFile(source, kOld);
+        if (severalNames) {
+            ASSERT_EQ(::link(source.c_str(), other.c_str()), 0);
+        }
+        ASSERT_EQ(InsertMarker(learn, source, IdentityOf(source)), 0);
+        ASSERT_EQ(ReadFile(source), kNew);
+        int renameAt = learn.IndexOf("rename");
+        int firstPWrite = learn.IndexOf("pwrite");
+        std::size_t steps = learn.calls.size();
+        ASSERT_GT(steps, 10u);
+
+        for (int error : {ENOSPC, EIO, EPERM}) {
+            for (std::size_t i = 0; i < steps; ++i) {
+                SCOPED_TRACE("names " + std::to_string(severalNames + 1) + ", call " +
+                             std::to_string(i) + " " + learn.calls[i] + ", errno " +
+                             std::to_string(error));
+                WriteFile(source, kOld); // in place: the other name sees it too
+                ::chmod(source.c_str(), 0640);
+                test::FaultyFileLayer faulty;
+                faulty.failAt = static_cast<int>(i);
+                faulty.failErrno = error;
+                int result = InsertMarker(faulty, source, IdentityOf(source));
+                std::string now = ReadFile(source);
+
+                bool afterReplace = renameAt >= 0 && static_cast<int>(i) > renameAt;
+                if (result == 0 || afterReplace) {
+                    EXPECT_EQ(now, kNew);
+                } else if (result == 1044) {
+                    // In place and part way through: the whole new text is kept.
+                    ASSERT_TRUE(severalNames);
+                    EXPECT_GE(static_cast<int>(i), firstPWrite);
+                    EXPECT_EQ(ReadFile(temporary), kNew);
+                    ::unlink(temporary.c_str());
+                } else {
+                    EXPECT_EQ(now, kOld);
+                }
+                if (result != 0 && result != 1044) {
+                    EXPECT_FALSE(Exists(temporary));
+                }
+                struct stat st {};
+                ASSERT_EQ(::stat(source.c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, 0640u);
+                if (severalNames) {
+                    EXPECT_EQ(ReadFile(other), now);
+                }
+            }
+        }
+    }
+}
