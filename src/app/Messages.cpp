@@ -52,6 +52,10 @@ constexpr Entry kMessages[] = {
     {1040, "File %1 cannot be opened - Disk Full"},
     {1041, "File %1 cannot be opened - End Of File"},
     {1042, "File %1 cannot be opened - Reason Unknown"},
+    {1043, "File %1 has been changed by another program since Marlinde read it.  The page break "
+           "changes were not written; the file has been paginated again."},
+    {1044, "File %1 could not be rewritten completely.  Its new text, with the page break "
+           "changes, is kept in %2."},
     {1056,
      "The manual page range  is in error so no updates have been applied .  Edit it again to fix "
      "the problem.  The caret  will be positioned on the first character found to be in error."},

@@ -2,6 +2,7 @@
 
 #include "app/Colour.h"
 #include "app/Profile.h"
+#include "editing/ZEditHistory.h"
 #include "print/HouseFonts.h"
 #include "print/HouseStyle.h"
 
@@ -40,6 +41,8 @@ public:
     Profile& profile() { return profile_; }
     const Profile& profile() const { return profile_; }
     UserPrompts& prompts() { return prompts_; }
+    // Undo and redo of the active editing view's page-break edits.
+    ZEditHistory& editHistory() { return editHistory_; }
 
     // The four profile operations.
     int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const {
@@ -132,6 +135,7 @@ private:
     Profile profile_;
     UserPrompts& prompts_;
     HouseFonts fonts_;
+    ZEditHistory editHistory_;
 
     int lineWidth_ = 80;
     int linesPerPage_ = 63;
