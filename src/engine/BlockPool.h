@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+namespace marlinde {
+
+class BlockAllocator;
+
+// A per-file pool: a chain of 1,024-byte blocks (8 bytes of chain link, 1,016
+// bytes of space). Allocations are taken from the end of the current block;
+// nothing is freed on its own, the pool is emptied as a whole.
+class BlockPool {
+public:
+    static constexpr std::size_t kLinkSize = 8;
+    static constexpr std::size_t kSpace = 1016;
+
+    explicit BlockPool(BlockAllocator& allocator) : allocator_(&allocator) {}
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+    ~BlockPool() { Clear(); }
+
+    // `bytes` (1 to 1,016) of zeroed space aligned to `alignment` (1, 2, 4 or
+    // 8), or nullptr when it cannot be had.
+    void* Allocate(std::size_t bytes, std::size_t alignment = 8);
+    // Returns every block to the allocator.
+    void Clear();
+
+    int Blocks() const { return blocks_; }
+    // The first block's space, for visiting fixed-size items in order.
+    char* FirstSpace() const { return first_ == nullptr ? nullptr : first_ + kLinkSize; }
+    // The space of the block after the one whose space is `space`, or nullptr.
+    static char* NextSpace(const char* space);
+    // One past the last byte allocated so far (in the current block).
+    char* End() const { return current_ == nullptr ? nullptr : current_ + kLinkSize + used_; }
+
+private:
+    BlockAllocator* allocator_;
+    char* first_ = nullptr;
+    char* current_ = nullptr;
+    std::size_t used_ = 0;
+    int blocks_ = 0;
+};
+
+} // namespace marlinde

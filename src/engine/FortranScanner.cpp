@@ -1,0 +1,15 @@
+#include "engine/FortranScanner.h"
+
+#include "app/ExtensionAttributes.h"
+
+#include <algorithm>
+
+namespace marlinde {
+
+FortranScanner::FortranScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
+    commentCode_ = "C";
+}
+
+std::string FortranScanner::markerLeader() const { return "C**"; }
+
+} // namespace marlinde

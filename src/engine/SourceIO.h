@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace marlinde {
+
+// The one reader of source files. One file is open at a time; reads go into
+// one 32,800-byte buffer at sequential positions. Other Marlinde instances are
+// kept from rewriting the file while it is read by a shared lock on its
+// directory (a lock on the file itself would not survive a rename over it).
+class SourceIO {
+public:
+    static constexpr int kBufferSize = 32800;
+    static constexpr int kChunkSize = kBufferSize - 32; // room for NUL and a synthetic line end
+
+    SourceIO();
+    SourceIO(const SourceIO&) = delete;
+    SourceIO& operator=(const SourceIO&) = delete;
+    ~SourceIO();
+
+    // Opens `path` for reading; 0 or the message id of the failure (1028-1042).
+    // Reopening the path that is open is a no-op unless the file was replaced.
+    int OpenInput(const std::string& path);
+    void CloseInput();
+    bool InputOpen() const { return fd_ >= 0; }
+
+    // Reads `count` bytes at `position`. When the read stops at the end of the
+    // file exactly two bytes short, CR LF is stored after the bytes read (the
+    // line end of an unterminated last line) and counted. Returns the bytes
+    // placed in `buffer`, or -1 on a read error.
+    int Read(char* buffer, int count, std::int64_t position);
+
+    std::int64_t InputSize() const { return size_; }
+    std::int64_t InputTime() const { return time_; }
+    const std::string& InputName() const { return name_; }
+
+    // The work buffer (allocated on first use); marks it in use.
+    char* Buffer();
+    static constexpr int BufferSize() { return kBufferSize; }
+    // Ends a pagination read: the buffer is free again and the directory lock
+    // taken by OpenInput is dropped (the file stays open for display reads).
+    void ReleaseBuffer();
+    bool InUse() const { return inUse_; }
+    // Drops the directory lock only (a display read reopening the file).
+    void DropReadLock() { UnlockDirectory(); }
+    bool ReadLockHeld() const { return dirFd_ >= 0; }
+
+    // The program file refused as a source; defaults to /proc/self/exe's target.
+    void SetExecutablePath(std::string path) { executable_ = std::move(path); }
+    const std::string& ExecutablePath() const { return executable_; }
+
+    // errno of a failed open, read or lock → message id.
+    static int MessageForErrno(int error);
+
+private:
+    bool IsOwnExecutable(const std::string& path) const;
+    int LockDirectory(const std::string& path);
+    void UnlockDirectory();
+
+    std::unique_ptr<char[]> buffer_;
+    bool inUse_ = false;
+    int fd_ = -1;
+    int dirFd_ = -1;
+    std::int64_t position_ = 0;
+    std::int64_t size_ = 0;
+    std::int64_t time_ = 0;
+    std::string name_;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+    std::string executable_;
+};
+
+} // namespace marlinde

@@ -1,0 +1,355 @@
+#include "engine/ZSourceFile.h"
+
+#include "app/UserPrompts.h"
+#include "engine/PaginationContext.h"
+#include "history/LineHash.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace marlinde {
+
+namespace {
+
+constexpr int kRecordsPerBlock = static_cast<int>(BlockPool::kSpace / sizeof(LineRecord));
+constexpr int kMaxTitleBytes = 255;
+
+// The directory path in upper case, cut to what a title can hold (never
+// inside a UTF-8 sequence).
+std::string UpperCaseTitle(const std::string& path) {
+    std::string title = path;
+    if (title.size() > kMaxTitleBytes) {
+        std::size_t cut = kMaxTitleBytes;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        title.resize(cut);
+    }
+    for (char& c : title) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return title;
+}
+
+} // namespace
+
+ZSourceFile::ZSourceFile(PaginationContext& context, std::string directory, std::string name,
+                         const ExtensionAttributes& attributes)
+    : context_(context), directory_(std::move(directory)), name_(std::move(name)),
+      attributes_(attributes), recordPool_(context.blocks), nodePool_(context.blocks) {}
+
+ZSourceFile::~ZSourceFile() {
+    scanner_.reset();
+    ResetPageModel();
+}
+
+std::string ZSourceFile::Path() const {
+    if (directory_.empty()) {
+        return name_;
+    }
+    if (directory_.back() == '/') {
+        return directory_ + name_;
+    }
+    return directory_ + "/" + name_;
+}
+
+LineRecord* ZSourceFile::Record(int index) const {
+    if (index < 0 || index >= recordCount_) {
+        return nullptr;
+    }
+    return recordBlocks_[static_cast<std::size_t>(index / kRecordsPerBlock)] +
+           index % kRecordsPerBlock;
+}
+
+LineRecord* ZSourceFile::AppendRecord() {
+    void* p = recordPool_.Allocate(sizeof(LineRecord), alignof(LineRecord));
+    if (p == nullptr) {
+        outOfMemory_ = true;
+        return nullptr;
+    }
+    if (recordCount_ % kRecordsPerBlock == 0) {
+        recordBlocks_.push_back(static_cast<LineRecord*>(p));
+    }
+    ++recordCount_;
+    return static_cast<LineRecord*>(p);
+}
+
+PageBreak* ZSourceFile::AppendBreak(std::int32_t offset, int kind, std::string_view title,
+                                    int length) {
+    auto* node = static_cast<PageBreak*>(nodePool_.Allocate(sizeof(PageBreak)));
+    if (node == nullptr) {
+        outOfMemory_ = true;
+        return nullptr;
+    }
+    if (title.size() > kMaxTitleBytes) {
+        title = title.substr(0, kMaxTitleBytes);
+    }
+    node->offset = offset;
+    node->kind = static_cast<std::uint8_t>(kind);
+    node->length = static_cast<std::uint8_t>(length);
+    node->owner = this;
+    if (!title.empty()) {
+        char* copy = static_cast<char*>(nodePool_.Allocate(title.size() + 1, 1));
+        if (copy == nullptr) {
+            outOfMemory_ = true;
+            return nullptr;
+        }
+        std::memcpy(copy, title.data(), title.size());
+        node->title = copy;
+        node->titleLength = static_cast<std::uint8_t>(title.size());
+        LineHash hash = HashTitle(context_.scanState.hashIndex, title);
+        node->signature[0] = hash.bytes[0];
+        node->signature[1] = hash.bytes[1];
+        node->signature[2] = 7;
+    } else {
+        node->signature[2] = 3;
+    }
+    node->signature[3] = static_cast<std::uint8_t>(length);
+    node->previous = lastBreak_;
+    if (lastBreak_ != nullptr) {
+        lastBreak_->next = node;
+    } else {
+        firstBreak_ = node;
+    }
+    lastBreak_ = node;
+    return node;
+}
+
+void ZSourceFile::PrepareScan() {
+    status_ = 0;
+    ResetPageModel();
+    scanner_.reset(); // its title cache points into the node pool
+    firstBreak_ = lastBreak_ = nullptr;
+    recordPool_.Clear();
+    nodePool_.Clear();
+    recordBlocks_.clear();
+    recordCount_ = 0;
+    lineCount_ = 0;
+    outOfMemory_ = false;
+    paginationTime_ = 0;
+    AppendBreak(-1, kTopicBreak, UpperCaseTitle(directory_), 0);
+    scanner_ = MakeScanner(attributes_.formatKind(), *this, context_.scanState);
+}
+
+int ZSourceFile::LoadText() {
+    return context_.sourceIO.OpenInput(alternatePath_.empty() ? Path() : alternatePath_);
+}
+
+void ZSourceFile::Paginate() {
+    if (status_ != 0) {
+        return;
+    }
+    auto started = std::chrono::steady_clock::now();
+    for (;;) {
+        PrepareScan();
+        if (attributes_.category() == 8) {
+            status_ = kCancelled;
+            return;
+        }
+        int open = LoadText();
+        if (open != 0) {
+            status_ = open;
+            return;
+        }
+        ReadAndScan();
+        context_.sourceIO.ReleaseBuffer();
+        if (status_ == kRetryAsPrecis) {
+            continue;
+        }
+        if (status_ != 0) {
+            return;
+        }
+        break;
+    }
+    BuildPageModel();
+    auto elapsed = std::chrono::steady_clock::now() - started;
+    paginationTime_ = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+int ZSourceFile::AskAboutBinary() {
+    // The precis text holds no NUL; a NUL there means it cannot be shown at all.
+    if (attributes_.formatKind() == ExtensionAttributes::kPrecis || context_.prompts == nullptr) {
+        return kDeclinedBinary;
+    }
+    switch (context_.prompts->Ask(1096, PromptButtons::YesNoCancel, PromptIcon::Exclamation,
+                                  name_)) {
+    case PromptAnswer::Yes:
+        attributes_.setFormatKind(ExtensionAttributes::kPrecis);
+        return kRetryAsPrecis;
+    case PromptAnswer::No:
+        return kDeclinedBinary;
+    default:
+        return kCancelled;
+    }
+}
+
+void ZSourceFile::ReadAndScan() {
+    SourceIO& io = context_.sourceIO;
+    ScanState& state = context_.scanState;
+    Scanner& scanner = *scanner_;
+    scanner.SetScanning(true);
+    scanner.beginScan();
+    std::int64_t remaining = io.InputSize();
+    if (remaining <= 0) {
+        status_ = 1097;
+        scanner.SetScanning(false);
+        return;
+    }
+    char* buffer = io.Buffer();
+    std::int64_t position = 0;
+    long lines = 0;
+    long nonBlank = 0;
+    while (remaining > 0) {
+        int n = static_cast<int>(remaining < SourceIO::kChunkSize ? remaining : SourceIO::kChunkSize);
+        int got = io.Read(buffer, n, position);
+        if (got < 0) {
+            status_ = 1037;
+            break;
+        }
+        if (got < n) {
+            n = got; // the file shrank while being read: scan what is there
+            remaining = n;
+        }
+        if (n == 0) {
+            break;
+        }
+        bool last = remaining == n;
+        buffer[n] = '\0';
+        if (!scanner.acceptsBinary()) {
+            if (std::memchr(buffer, 0, static_cast<std::size_t>(n)) != nullptr) {
+                status_ = AskAboutBinary();
+                break;
+            }
+            if (!last) {
+                const char* lf = static_cast<const char*>(memrchr(buffer, '\n', static_cast<std::size_t>(n)));
+                if (lf != nullptr) {
+                    n = static_cast<int>(lf - buffer) + 1;
+                    buffer[n] = '\0';
+                } else {
+                    buffer[n] = '\1'; // the line goes on in the next chunk
+                }
+            } else if (buffer[n - 1] != '\n') {
+                buffer[n] = '\r';
+                buffer[n + 1] = '\n';
+                buffer[n + 2] = '\0';
+            }
+        }
+        state.chunkLines = state.chunkNonBlankLines = state.chunkBytes = 0;
+        while (state.chunkBytes < n) {
+            int before = state.chunkBytes;
+            scanner.scanLine(buffer + state.chunkBytes);
+            if (state.chunkBytes == before || outOfMemory_) {
+                break; // nothing taken: never loop on the same bytes
+            }
+        }
+        lines += state.chunkLines;
+        nonBlank += state.chunkNonBlankLines;
+        if (outOfMemory_) {
+            status_ = 1042;
+            break;
+        }
+        position += n;
+        remaining -= n;
+        if (lines > kMaxLines) {
+            break; // no need to read the rest of a file that is too long anyway
+        }
+    }
+    if (status_ == 0) {
+        if (lines > kMaxLines) {
+            status_ = 1099;
+        } else if (nonBlank == 0) {
+            status_ = 1098;
+        }
+    }
+    scanner.SetScanning(false);
+}
+
+int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
+    ScanState& state = context_.scanState;
+    SourceIO& io = context_.sourceIO;
+    char bytes[ScanState::kMaxLineBytes + 8];
+    int result = 0;
+    int got = 0;
+    std::string path = alternatePath_.empty() ? Path() : alternatePath_;
+    if (!io.InputOpen() || io.InputName() != path) {
+        result = io.OpenInput(path);
+        io.DropReadLock(); // display reads hold no lock
+    }
+    if (result == 0 && offset >= 0) {
+        got = io.Read(bytes, record.ByteCount(), offset);
+        if (got < 0) {
+            got = 0;
+            result = 1037;
+        }
+    }
+    bytes[got] = '\0';
+    bytes[got + 1] = '\0';
+    LineKind kind = record.Kind();
+    state.commentState =
+        kind == LineKind::LineComment ? 1 : (kind == LineKind::BlockComment ? 2 : 0);
+    if (scanner_ != nullptr && scanner_->CommentsEndWithLine() && !record.ContinuesSplitLine()) {
+        state.commentState = 0;
+    }
+    state.quoteState = record.QuoteAtStart();
+    state.continuationFlag = false;
+    state.scannerState = 0;
+    if (scanner_ == nullptr) {
+        state.line[0] = state.line[1] = '\0';
+        state.length = 0;
+        return result;
+    }
+    scanner_->scanLine(bytes);
+    int inset = record.Inset();
+    if (inset >= 1 && inset <= 29) {
+        int shift = scanner_->LineWidth() - inset;
+        if (state.columns + shift > 255) {
+            shift = 255 - state.columns; // the shown line stays within 255 characters
+        }
+        if (shift > 0) {
+            std::memmove(state.line + shift, state.line, static_cast<std::size_t>(state.length) + 2);
+            std::memset(state.line, ' ', static_cast<std::size_t>(shift));
+            state.length += shift;
+            state.columns += shift;
+            state.expandedLength = state.length + 1;
+        }
+    }
+    return result;
+}
+
+bool ZSourceFile::CanUpdate() const { return scanner_ != nullptr && scanner_->canUpdate(); }
+bool ZSourceFile::IsEditable() const { return scanner_ != nullptr && scanner_->isEditable(); }
+std::string ZSourceFile::PrintName() const {
+    return scanner_ != nullptr ? scanner_->printName() : attributes_.displayName();
+}
+bool ZSourceFile::SuppressesHeader() const {
+    return scanner_ != nullptr && scanner_->suppressesHeader();
+}
+bool ZSourceFile::KeepsInitialBlanks() const {
+    return scanner_ != nullptr && scanner_->keepsInitialBlanks();
+}
+int ZSourceFile::ValidateTitle(const char* text, int length, int& errorPosition) const {
+    errorPosition = 0;
+    return scanner_ != nullptr ? scanner_->validateTitle(text, length, errorPosition) : 0;
+}
+bool ZSourceFile::MarkerAllowedAfterCurrent() const {
+    return scanner_ == nullptr || scanner_->MarkerAllowedAfterCurrent();
+}
+int ZSourceFile::CodeLines() const { return scanner_ != nullptr ? scanner_->CodeLines() : 0; }
+int ZSourceFile::CommentLines() const {
+    return scanner_ != nullptr ? scanner_->CommentLines() : 0;
+}
+
+std::string ZSourceFile::Describe(unsigned lineWidth, unsigned linesPerPage,
+                                  unsigned tabSetting) const {
+    std::string name = PrintName();
+    char text[128];
+    std::snprintf(text, sizeof text, "%ux%u %s, tab %u.", lineWidth, linesPerPage, name.c_str(),
+                  tabSetting);
+    return text;
+}
+
+} // namespace marlinde

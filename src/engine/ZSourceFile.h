@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/ExtensionAttributes.h"
+#include "engine/BlockPool.h"
+#include "engine/LineRecord.h"
+#include "engine/PageBreak.h"
+#include "engine/Scanner.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marlinde {
+
+struct PaginationContext;
+
+// One scheduled file and its pagination: its attributes, its scanner, four
+// bytes per text line in pooled blocks and its page breaks. The file's text is
+// never kept; lines are read again from disk when they are shown or printed.
+class ZSourceFile {
+public:
+    // PaginationStatus values besides 0 and the message ids.
+    static constexpr int kDeclinedBinary = 1;
+    static constexpr int kCancelled = 2;
+    static constexpr int kRetryAsPrecis = 6;
+    static constexpr int kMaxLines = 64000;
+
+    ZSourceFile(PaginationContext& context, std::string directory, std::string name,
+                const ExtensionAttributes& attributes);
+    ~ZSourceFile();
+    ZSourceFile(const ZSourceFile&) = delete;
+    ZSourceFile& operator=(const ZSourceFile&) = delete;
+
+    const std::string& Directory() const { return directory_; }
+    const std::string& Name() const { return name_; }
+    // The directory path, "/" and the name.
+    std::string Path() const;
+    ExtensionAttributes& Attributes() { return attributes_; }
+    const ExtensionAttributes& Attributes() const { return attributes_; }
+    // False when the directory is on a read-only (CD-ROM) file system.
+    bool DirectoryWritable() const { return directoryWritable_; }
+    void SetDirectoryWritable(bool on) { directoryWritable_ = on; }
+    PaginationContext& Context() { return context_; }
+
+    // 0 when paginated, else why not (see the constants and the message ids).
+    int PaginationStatus() const { return status_; }
+    // Lets the next Paginate run again (after the file or its attributes changed).
+    void ResetStatus() { status_ = 0; }
+
+    void Paginate();
+    void PrepareScan();
+    int LoadText();
+    void ReadAndScan();
+    // Reads the text line of `record` at `offset` again and rescans it into
+    // the scan state's line buffer; 0, or the message id when the file
+    // cannot be opened (the line is then empty).
+    int ReadLine(const LineRecord& record, std::int32_t offset);
+
+    Scanner* GetScanner() const { return scanner_.get(); }
+
+    // Line records, in file order.
+    int RecordCount() const { return recordCount_; }
+    LineRecord* Record(int index) const;
+    // A new record at the end, or nullptr when memory has run out.
+    LineRecord* AppendRecord();
+    int LineCount() const { return lineCount_; }
+    void CountLine() { ++lineCount_; }
+
+    // Page breaks in file order; the first is the file's own first node.
+    PageBreak* FirstBreak() const { return firstBreak_; }
+    PageBreak* LastBreak() const { return lastBreak_; }
+    // A new break at the end of the list, its title copied into the node pool.
+    PageBreak* AppendBreak(std::int32_t offset, int kind, std::string_view title, int length);
+    BlockPool& NodePool() { return nodePool_; }
+
+    const std::string& AlternateInputPath() const { return alternatePath_; }
+    void SetAlternateInputPath(std::string path) { alternatePath_ = std::move(path); }
+    // Milliseconds the last pagination took.
+    std::uint32_t PaginationTime() const { return paginationTime_; }
+
+    // Forwarded to the scanner.
+    bool CanUpdate() const;
+    bool IsEditable() const;
+    std::string PrintName() const;
+    bool SuppressesHeader() const;
+    bool KeepsInitialBlanks() const;
+    int ValidateTitle(const char* text, int length, int& errorPosition) const;
+    bool MarkerAllowedAfterCurrent() const;
+    int CodeLines() const;
+    int CommentLines() const;
+    // The description line: "%ux%u %s, tab %u." with the house style's line
+    // width and lines per page, the print name and the directory's tab setting.
+    std::string Describe(unsigned lineWidth, unsigned linesPerPage, unsigned tabSetting) const;
+
+private:
+    // Page model seam: the page layout (pages, table of contents, display
+    // cursor, changed pages and print mode) lives in ZSourceFilePages.cpp.
+    void ResetPageModel(); // PrepareScan: drop pages, soft breaks, cursor
+    void BuildPageModel(); // Paginate, after a successful scan
+
+    int AskAboutBinary();
+
+    PaginationContext& context_;
+    std::string directory_;
+    std::string name_;
+    ExtensionAttributes attributes_;
+    bool directoryWritable_ = true;
+    std::unique_ptr<Scanner> scanner_;
+    BlockPool recordPool_;
+    BlockPool nodePool_;
+    std::vector<LineRecord*> recordBlocks_; // start of each record block, for indexing
+    int recordCount_ = 0;
+    PageBreak* firstBreak_ = nullptr;
+    PageBreak* lastBreak_ = nullptr;
+    int status_ = 0;
+    int lineCount_ = 0;
+    bool outOfMemory_ = false;
+    std::string alternatePath_;
+    std::uint32_t paginationTime_ = 0;
+};
+
+} // namespace marlinde
