@@ -7,7 +7,9 @@ AsmScanner::AsmScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, st
     languageOptions_ = 0;
 }
 
-void AsmScanner::beginScan() { boldLength_ = -1; }
+void AsmScanner::beginScan() {
+    boldLength_ = -1;
+}
 
 LineKind AsmScanner::displayKind(LineKind kind, const char*& text, const TitleContext& context) {
     return TitleWordHighlight(kind, text, context);

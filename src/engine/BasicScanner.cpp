@@ -7,7 +7,7 @@
 namespace marlinde {
 
 BasicScanner::BasicScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
-    commentCode_ = "'";
+    commentCode_.assign(1, '\'');
 }
 
 } // namespace marlinde

@@ -12,7 +12,9 @@ char* LinkOf(char* block) {
     std::memcpy(&next, block, sizeof next);
     return next;
 }
-void SetLink(char* block, char* next) { std::memcpy(block, &next, sizeof next); }
+void SetLink(char* block, char* next) {
+    std::memcpy(block, &next, sizeof next);
+}
 } // namespace
 
 void* BlockPool::Allocate(std::size_t bytes, std::size_t alignment) {

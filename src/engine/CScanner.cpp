@@ -13,18 +13,24 @@ constexpr int kOpenedBySlashStar = 1;
 } // namespace
 
 CScanner::CScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
-    commentCode_ = "/";
+    commentCode_.assign(1, '/');
     commentsEndWithLine_ = false;
     // Every marker ends in "*/", which would close an open block comment.
     markersCloseBlockComments_ = true;
 }
 
-bool CScanner::CMarkers() const { return (languageOptions_ & ExtensionAttributes::kCMarkers) != 0; }
+bool CScanner::CMarkers() const {
+    return (languageOptions_ & ExtensionAttributes::kCMarkers) != 0;
+}
 bool CScanner::ExtraBlockComments() const {
     return (languageOptions_ & ExtensionAttributes::kExtraBlockComments) != 0;
 }
-bool CScanner::usesBlockMarkers() const { return CMarkers(); }
-std::string CScanner::markerLeader() const { return CMarkers() ? "/**" : "//*"; }
+bool CScanner::usesBlockMarkers() const {
+    return CMarkers();
+}
+std::string CScanner::markerLeader() const {
+    return CMarkers() ? "/**" : "//*";
+}
 
 LineKind CScanner::displayKind(LineKind kind, const char*& text, const TitleContext& context) {
     return TitleWordHighlight(kind, text, context);

@@ -1,6 +1,8 @@
 #include "engine/DumpScanner.h"
 
 #include "app/ExtensionAttributes.h"
+#include "engine/PaginationContext.h"
+#include "engine/ZSourceFile.h"
 
 #include <algorithm>
 
@@ -8,9 +10,13 @@ namespace marlinde {
 
 DumpScanner::DumpScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {}
 
-bool DumpScanner::acceptsBinary() const { return true; }
+bool DumpScanner::acceptsBinary() const {
+    return true;
+}
 
-void DumpScanner::beginScan() { bytesLeft_ = owner_.Context().sourceIO.InputSize(); }
+void DumpScanner::beginScan() {
+    bytesLeft_ = owner_.Context().sourceIO.InputSize();
+}
 
 void DumpScanner::scanLine(char* text) {
     BeginLine(text);
@@ -31,8 +37,14 @@ void DumpScanner::scanLine(char* text) {
     recordLine(false);
 }
 
-bool DumpScanner::canUpdate() const { return false; }
-bool DumpScanner::isEditable() const { return false; }
-std::string DumpScanner::printName() const { return displayName_ + " dump"; }
+bool DumpScanner::canUpdate() const {
+    return false;
+}
+bool DumpScanner::isEditable() const {
+    return false;
+}
+std::string DumpScanner::printName() const {
+    return displayName_ + " dump";
+}
 
 } // namespace marlinde

@@ -4,7 +4,8 @@
 
 namespace marlinde {
 
-// A hexadecimal dump of any file. The dump layout is still to come: until then one line per 16 bytes.
+// A hexadecimal dump of any file. The dump layout is still to come: until then one line per 16
+// bytes.
 class DumpScanner : public Scanner {
 public:
     DumpScanner(ZSourceFile& owner, ScanState& state);

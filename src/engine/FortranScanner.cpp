@@ -7,9 +7,11 @@
 namespace marlinde {
 
 FortranScanner::FortranScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
-    commentCode_ = "C";
+    commentCode_.assign(1, 'C');
 }
 
-std::string FortranScanner::markerLeader() const { return "C**"; }
+std::string FortranScanner::markerLeader() const {
+    return "C**";
+}
 
 } // namespace marlinde

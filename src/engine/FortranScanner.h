@@ -4,7 +4,8 @@
 
 namespace marlinde {
 
-// Fortran sources, fixed and free form. Its own line rules are still to come: until then the base line rules.
+// Fortran sources, fixed and free form. Its own line rules are still to come: until then the base
+// line rules.
 class FortranScanner : public Scanner {
 public:
     FortranScanner(ZSourceFile& owner, ScanState& state);

@@ -25,7 +25,11 @@ void ListingScanner::scanLine(char* text) {
     StoreLine(false);
 }
 
-bool ListingScanner::canUpdate() const { return false; }
-std::string ListingScanner::printName() const { return displayName_ + " listing"; }
+bool ListingScanner::canUpdate() const {
+    return false;
+}
+std::string ListingScanner::printName() const {
+    return displayName_ + " listing";
+}
 
 } // namespace marlinde

@@ -16,8 +16,8 @@ struct PaginationContext {
     SourceIO sourceIO;
     ScanState scanState;
     BlockAllocator blocks;
-    int softPageBreaks = 0;           // over all scheduled files
-    UserPrompts* prompts = nullptr;   // none: questions are answered No
+    int softPageBreaks = 0;         // over all scheduled files
+    UserPrompts* prompts = nullptr; // none: questions are answered No
 };
 
 } // namespace marlinde

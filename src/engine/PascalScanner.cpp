@@ -7,12 +7,16 @@
 namespace marlinde {
 
 PascalScanner::PascalScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
-    commentCode_ = "(";
+    commentCode_.assign(1, '(');
     commentsEndWithLine_ = false;
 }
 
-std::string PascalScanner::markerLeader() const { return "(**"; }
-std::string PascalScanner::markerTrailer() const { return "*)"; }
+std::string PascalScanner::markerLeader() const {
+    return "(**";
+}
+std::string PascalScanner::markerTrailer() const {
+    return "*)";
+}
 
 int PascalScanner::trailerLength(const char* line, int last) const {
     return last >= 1 && line[last] == ')' && line[last - 1] == '*' ? 2 : 0;

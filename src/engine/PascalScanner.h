@@ -4,7 +4,8 @@
 
 namespace marlinde {
 
-// Pascal sources. Its own line rules are still to come: until then the base line rules with Pascal markers.
+// Pascal sources. Its own line rules are still to come: until then the base line rules with Pascal
+// markers.
 class PascalScanner : public Scanner {
 public:
     PascalScanner(ZSourceFile& owner, ScanState& state);

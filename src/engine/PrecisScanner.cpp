@@ -25,8 +25,14 @@ void PrecisScanner::scanLine(char* text) {
     StoreLine(false);
 }
 
-bool PrecisScanner::canUpdate() const { return false; }
-bool PrecisScanner::isEditable() const { return false; }
-std::string PrecisScanner::printName() const { return displayName_ + " precis"; }
+bool PrecisScanner::canUpdate() const {
+    return false;
+}
+bool PrecisScanner::isEditable() const {
+    return false;
+}
+std::string PrecisScanner::printName() const {
+    return displayName_ + " precis";
+}
 
 } // namespace marlinde

@@ -4,7 +4,8 @@
 
 namespace marlinde {
 
-// The printable strings of a file. The precis text is still to come: until then the file itself is listed.
+// The printable strings of a file. The precis text is still to come: until then the file itself is
+// listed.
 class PrecisScanner : public Scanner {
 public:
     PrecisScanner(ZSourceFile& owner, ScanState& state);

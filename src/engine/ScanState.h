@@ -20,10 +20,10 @@ struct ScanState {
     // Expanded text: tabs expanded, comment segments separated by single NULs,
     // ended by two NULs.
     char line[kLineBufferSize];
-    int length = 0;         // bytes in `line` before the terminating NULs
-    int columns = 0;        // characters shown (separators and UTF-8 trail bytes not counted)
-    int expandedLength = 1; // length + 1
-    int bytesConsumed = 0;  // source bytes of the text line, line end included
+    int length = 0;              // bytes in `line` before the terminating NULs
+    int columns = 0;             // characters shown (separators and UTF-8 trail bytes not counted)
+    int expandedLength = 1;      // length + 1
+    int bytesConsumed = 0;       // source bytes of the text line, line end included
     std::int32_t lineOffset = 0; // file offset of the text line's first byte
     LineKind kind = LineKind::Code;
     int commentState = 0; // 0 outside, 1 comment after column 1, 2 from column 1 or block

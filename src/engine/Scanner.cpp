@@ -61,22 +61,42 @@ Scanner::Scanner(ZSourceFile& owner, ScanState& state) : owner_(owner), state_(s
 
 Scanner::~Scanner() = default;
 
-bool Scanner::acceptsBinary() const { return false; }
-bool Scanner::keepsInitialBlanks() const { return false; }
-bool Scanner::suppressesHeader() const { return false; }
+bool Scanner::acceptsBinary() const {
+    return false;
+}
+bool Scanner::keepsInitialBlanks() const {
+    return false;
+}
+bool Scanner::suppressesHeader() const {
+    return false;
+}
 void Scanner::beginScan() {}
-bool Scanner::canUpdate() const { return owner_.DirectoryWritable(); }
-bool Scanner::isEditable() const { return owner_.DirectoryWritable(); }
-std::string Scanner::printName() const { return displayName_; }
-std::string Scanner::markerLeader() const { return commentCode_ + "**"; }
-std::string Scanner::markerTrailer() const { return "*/"; }
-bool Scanner::usesBlockMarkers() const { return false; }
+bool Scanner::canUpdate() const {
+    return owner_.DirectoryWritable();
+}
+bool Scanner::isEditable() const {
+    return owner_.DirectoryWritable();
+}
+std::string Scanner::printName() const {
+    return displayName_;
+}
+std::string Scanner::markerLeader() const {
+    return commentCode_ + "**";
+}
+std::string Scanner::markerTrailer() const {
+    return "*/";
+}
+bool Scanner::usesBlockMarkers() const {
+    return false;
+}
 
 int Scanner::trailerLength(const char* line, int last) const {
     return last >= 1 && line[last] == '/' && line[last - 1] == '*' ? 2 : 0;
 }
 
-LineKind Scanner::displayKind(LineKind kind, const char*&, const TitleContext&) { return kind; }
+LineKind Scanner::displayKind(LineKind kind, const char*&, const TitleContext&) {
+    return kind;
+}
 
 int Scanner::SequenceLength(const char* p) {
     const auto* s = reinterpret_cast<const unsigned char*>(p);
@@ -244,11 +264,13 @@ Scanner::Flow Scanner::SplitLongLine(char* next) {
     } else {
         // Trailing white space: no split when the line ends within the bound.
         char* q = next;
-        while (IsWhite(static_cast<unsigned char>(*q)) && q - lineStart_ < ScanState::kMaxLineBytes) {
+        while (IsWhite(static_cast<unsigned char>(*q)) &&
+               q - lineStart_ < ScanState::kMaxLineBytes) {
             ++q;
         }
         auto e = static_cast<unsigned char>(*q);
-        if (e == 0 || e == 1 || e == '\f' || (e == '\n' && q - lineStart_ < ScanState::kMaxLineBytes)) {
+        if (e == 0 || e == 1 || e == '\f' ||
+            (e == '\n' && q - lineStart_ < ScanState::kMaxLineBytes)) {
             splitMode_ = false;
             limit_ = rescanWidth_;
             return Flow::Next;
@@ -349,9 +371,8 @@ void Scanner::recordLine(bool removeCode) {
     bool hashed = kind != LineKind::Blank && kind != LineKind::Marker;
     LineHash hash;
     if (hashed) {
-        hash = HashLine(s.hashIndex,
-                        std::string_view(s.line, static_cast<std::size_t>(s.length)), highlight,
-                        removeCode);
+        hash = HashLine(s.hashIndex, std::string_view(s.line, static_cast<std::size_t>(s.length)),
+                        highlight, removeCode);
     }
     record->Set(hash.bytes[0], hash.bytes[1], kind,
                 s.continuationFlag ? LineRecord::kContinuation : 0, s.bytesConsumed, entryQuote_);
@@ -459,8 +480,7 @@ bool Scanner::MarkerAllowedAfterCurrent() const {
     return !(state_.commentState == 2 && (usesBlockMarkers() || markersCloseBlockComments_));
 }
 
-LineKind Scanner::TitleWordHighlight(LineKind kind, const char* text,
-                                     const TitleContext& context) {
+LineKind Scanner::TitleWordHighlight(LineKind kind, const char* text, const TitleContext& context) {
     if (kind != LineKind::Code || text == nullptr) {
         return kind;
     }
@@ -484,7 +504,8 @@ LineKind Scanner::TitleWordHighlight(LineKind kind, const char* text,
     }
     std::vector<std::string> lineWords;
     std::size_t length = 0;
-    while (length < ScanState::kLineBufferSize - 1 && (text[length] != '\0' || text[length + 1] != '\0')) {
+    while (length < ScanState::kLineBufferSize - 1 &&
+           (text[length] != '\0' || text[length + 1] != '\0')) {
         ++length;
     }
     SplitWords(text, length, 5, lineWords);
@@ -542,9 +563,8 @@ void Scanner::scanLine(char* text) {
                    (!onlyBlock || p == text) &&
                    std::toupper(c) == static_cast<unsigned char>(code[0])) {
             int i = 1;
-            while (i < codeLength &&
-                   std::toupper(static_cast<unsigned char>(p[i])) ==
-                       static_cast<unsigned char>(code[i])) {
+            while (i < codeLength && std::toupper(static_cast<unsigned char>(p[i])) ==
+                                         static_cast<unsigned char>(code[i])) {
                 ++i;
             }
             if (i == codeLength) {
@@ -577,7 +597,8 @@ void Scanner::scanLine(char* text) {
     CloseLine(p);
     LineKind kind = LineKind::Code;
     bool removeCode = false;
-    if (codeLength > 0 && s.length >= codeLength && std::memcmp(s.line, code, static_cast<std::size_t>(codeLength)) == 0 &&
+    if (codeLength > 0 && s.length >= codeLength &&
+        std::memcmp(s.line, code, static_cast<std::size_t>(codeLength)) == 0 &&
         parseMarker(codeLength)) {
         kind = LineKind::Marker;
     } else if (!NonBlank()) {

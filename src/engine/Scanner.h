@@ -64,26 +64,26 @@ public:
     Scanner(const Scanner&) = delete;
     Scanner& operator=(const Scanner&) = delete;
 
-    virtual bool acceptsBinary() const;                                          // slot 1
-    virtual bool keepsInitialBlanks() const;                                     // slot 2
-    virtual bool suppressesHeader() const;                                       // slot 3
-    virtual void beginScan();                                                    // slot 4
+    virtual bool acceptsBinary() const;      // slot 1
+    virtual bool keepsInitialBlanks() const; // slot 2
+    virtual bool suppressesHeader() const;   // slot 3
+    virtual void beginScan();                // slot 4
     // One text line from `text` (which must end with a NUL or byte 1); the
     // source is changed for a moment while a long line is split.
-    virtual void scanLine(char* text);                                           // slot 5
+    virtual void scanLine(char* text); // slot 5
     // May move `text` past a code that is not to be shown.
     virtual LineKind displayKind(LineKind kind, const char*& text,
-                                 const TitleContext& context);                   // slot 6
-    virtual bool canUpdate() const;                                              // slot 7
-    virtual bool isEditable() const;                                             // slot 8
-    virtual std::string printName() const;                                       // slot 9
+                                 const TitleContext& context); // slot 6
+    virtual bool canUpdate() const;                            // slot 7
+    virtual bool isEditable() const;                           // slot 8
+    virtual std::string printName() const;                     // slot 9
     // 0 or a message id; `errorPosition` is the character position at fault.
     virtual int validateTitle(const char* text, int length, int& errorPosition) const; // slot 10
-    virtual std::string markerLeader() const;                                    // slot 11
-    virtual std::string markerTrailer() const;                                   // slot 12
+    virtual std::string markerLeader() const;                                          // slot 11
+    virtual std::string markerTrailer() const;                                         // slot 12
     // The trailer's length when it ends at line[last], else 0.
-    virtual int trailerLength(const char* line, int last) const;                 // slot 13
-    virtual bool usesBlockMarkers() const;                                       // slot 14
+    virtual int trailerLength(const char* line, int last) const; // slot 13
+    virtual bool usesBlockMarkers() const;                       // slot 14
 
     // Longest marker line formatMarker writes.
     static constexpr int kMaxMarkerLength = 300;
@@ -122,8 +122,8 @@ protected:
     // Whether `columns` more characters taking `bytes` source bytes at `p`
     // fit the text line (always true outside the scanning pass).
     bool Room(const char* p, int columns, int bytes) const {
-        return !splitMode_ ||
-               (state_.columns + columns <= limit_ && (p - lineStart_) + bytes <= ScanState::kMaxLineBytes);
+        return !splitMode_ || (state_.columns + columns <= limit_ &&
+                               (p - lineStart_) + bytes <= ScanState::kMaxLineBytes);
     }
     void PutChar(unsigned char c) {
         if (state_.columns < limit_ && state_.length < kStoreLimit) {

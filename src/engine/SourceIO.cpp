@@ -38,7 +38,9 @@ std::string ReadLink(const char* link) {
 
 SourceIO::SourceIO() : executable_(ReadLink("/proc/self/exe")) {}
 
-SourceIO::~SourceIO() { CloseInput(); }
+SourceIO::~SourceIO() {
+    CloseInput();
+}
 
 int SourceIO::MessageForErrno(int error) {
     switch (error) {
@@ -116,8 +118,8 @@ int SourceIO::OpenInput(const std::string& path) {
         // Another program may have replaced the file since; then read the new one.
         struct stat now {};
         struct stat open {};
-        if (stat(path.c_str(), &now) == 0 && fstat(fd_, &open) == 0 &&
-            now.st_dev == open.st_dev && now.st_ino == open.st_ino) {
+        if (stat(path.c_str(), &now) == 0 && fstat(fd_, &open) == 0 && now.st_dev == open.st_dev &&
+            now.st_ino == open.st_ino) {
             size_ = open.st_size;
             time_ = open.st_mtime;
             return LockDirectory(path);

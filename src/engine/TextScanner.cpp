@@ -10,8 +10,8 @@ namespace {
 // Whether `text` starts with `code` (upper case), ignoring the case of `text`.
 bool StartsWithCode(const char* text, const std::string& code) {
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (text[i] == '\0' ||
-            std::toupper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(code[i])) {
+        if (text[i] == '\0' || std::toupper(static_cast<unsigned char>(text[i])) !=
+                                   static_cast<unsigned char>(code[i])) {
             return false;
         }
     }

@@ -175,8 +175,8 @@ int ZSourceFile::AskAboutBinary() {
     if (attributes_.formatKind() == ExtensionAttributes::kPrecis || context_.prompts == nullptr) {
         return kDeclinedBinary;
     }
-    switch (context_.prompts->Ask(1096, PromptButtons::YesNoCancel, PromptIcon::Exclamation,
-                                  name_)) {
+    switch (
+        context_.prompts->Ask(1096, PromptButtons::YesNoCancel, PromptIcon::Exclamation, name_)) {
     case PromptAnswer::Yes:
         attributes_.setFormatKind(ExtensionAttributes::kPrecis);
         return kRetryAsPrecis;
@@ -204,7 +204,8 @@ void ZSourceFile::ReadAndScan() {
     long lines = 0;
     long nonBlank = 0;
     while (remaining > 0) {
-        int n = static_cast<int>(remaining < SourceIO::kChunkSize ? remaining : SourceIO::kChunkSize);
+        int n =
+            static_cast<int>(remaining < SourceIO::kChunkSize ? remaining : SourceIO::kChunkSize);
         int got = io.Read(buffer, n, position);
         if (got < 0) {
             status_ = 1037;
@@ -225,7 +226,8 @@ void ZSourceFile::ReadAndScan() {
                 break;
             }
             if (!last) {
-                const char* lf = static_cast<const char*>(memrchr(buffer, '\n', static_cast<std::size_t>(n)));
+                const char* lf =
+                    static_cast<const char*>(memrchr(buffer, '\n', static_cast<std::size_t>(n)));
                 if (lf != nullptr) {
                     n = static_cast<int>(lf - buffer) + 1;
                     buffer[n] = '\0';
@@ -310,7 +312,8 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
             shift = 255 - state.columns; // the shown line stays within 255 characters
         }
         if (shift > 0) {
-            std::memmove(state.line + shift, state.line, static_cast<std::size_t>(state.length) + 2);
+            std::memmove(state.line + shift, state.line,
+                         static_cast<std::size_t>(state.length) + 2);
             std::memset(state.line, ' ', static_cast<std::size_t>(shift));
             state.length += shift;
             state.columns += shift;
@@ -320,8 +323,12 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     return result;
 }
 
-bool ZSourceFile::CanUpdate() const { return scanner_ != nullptr && scanner_->canUpdate(); }
-bool ZSourceFile::IsEditable() const { return scanner_ != nullptr && scanner_->isEditable(); }
+bool ZSourceFile::CanUpdate() const {
+    return scanner_ != nullptr && scanner_->canUpdate();
+}
+bool ZSourceFile::IsEditable() const {
+    return scanner_ != nullptr && scanner_->isEditable();
+}
 std::string ZSourceFile::PrintName() const {
     return scanner_ != nullptr ? scanner_->printName() : attributes_.displayName();
 }
@@ -338,7 +345,9 @@ int ZSourceFile::ValidateTitle(const char* text, int length, int& errorPosition)
 bool ZSourceFile::MarkerAllowedAfterCurrent() const {
     return scanner_ == nullptr || scanner_->MarkerAllowedAfterCurrent();
 }
-int ZSourceFile::CodeLines() const { return scanner_ != nullptr ? scanner_->CodeLines() : 0; }
+int ZSourceFile::CodeLines() const {
+    return scanner_ != nullptr ? scanner_->CodeLines() : 0;
+}
 int ZSourceFile::CommentLines() const {
     return scanner_ != nullptr ? scanner_->CommentLines() : 0;
 }

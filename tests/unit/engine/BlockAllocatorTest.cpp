@@ -1,0 +1,62 @@
+#include "engine/BlockAllocator.h"
+#include "engine/BlockPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace marlinde {
+namespace {
+
+TEST(BlockAllocator, AreasAreCarvedReusedAndReturnedWhenAllTheirBlocksAreFree) {
+    BlockAllocator allocator;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 17; ++i) {
+        blocks.push_back(allocator.AllocateBlock());
+        ASSERT_NE(blocks.back(), nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.back()) % 1024, 0u);
+    }
+    EXPECT_EQ(allocator.AreasHeld(), 2);
+    // A returned block is handed out again before a new area is carved.
+    void* returned = blocks[3];
+    allocator.FreeBlock(returned);
+    EXPECT_EQ(allocator.AllocateBlock(), returned);
+    // The second area goes as soon as its one block comes back...
+    allocator.FreeBlock(blocks[16]);
+    EXPECT_EQ(allocator.AreasHeld(), 1);
+    // ...the first only when all sixteen have.
+    for (int i = 0; i < 15; ++i) {
+        allocator.FreeBlock(blocks[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(allocator.AreasHeld(), 1);
+    allocator.FreeBlock(blocks[15]);
+    EXPECT_EQ(allocator.AreasHeld(), 0);
+    EXPECT_EQ(allocator.FreeBlocks(), 0);
+}
+
+TEST(BlockPool, AllocationsFillBlocksAndTheWholePoolIsReleasedAtOnce) {
+    BlockAllocator allocator;
+    BlockPool pool(allocator);
+    EXPECT_EQ(pool.Allocate(0), nullptr);
+    EXPECT_EQ(pool.Allocate(1017), nullptr);
+    // 254 four-byte records fill one block's 1,016 bytes exactly.
+    char* first = static_cast<char*>(pool.Allocate(4, 4));
+    for (int i = 1; i < 254; ++i) {
+        EXPECT_EQ(static_cast<char*>(pool.Allocate(4, 4)), first + 4 * i);
+    }
+    EXPECT_EQ(pool.Blocks(), 1);
+    char* next = static_cast<char*>(pool.Allocate(4, 4));
+    EXPECT_EQ(pool.Blocks(), 2);
+    EXPECT_EQ(BlockPool::NextSpace(first), next);
+    EXPECT_EQ(pool.FirstSpace(), first);
+    // An allocation that does not fit the rest of a block starts a new one.
+    pool.Allocate(1012);
+    EXPECT_EQ(pool.Blocks(), 3);
+    pool.Clear();
+    EXPECT_EQ(pool.Blocks(), 0);
+    EXPECT_EQ(allocator.AreasHeld(), 0);
+}
+
+} // namespace
+} // namespace marlinde

@@ -1,0 +1,215 @@
+#include "ScanTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace marlinde::test {
+namespace {
+
+constexpr int kText = 6;
+constexpr int kC = 2;
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += s;
+    }
+    return out;
+}
+
+TEST(Paginate, EmptyAndBlankFilesAreRefused) {
+    ScanBench bench;
+    EXPECT_EQ(bench.Paginate("empty.txt", "", MakeAttributes(kText)).PaginationStatus(), 1097);
+    EXPECT_EQ(
+        bench.Paginate("blank.txt", "  \t\r\n\n \f\n", MakeAttributes(kText)).PaginationStatus(),
+        1098);
+    // A marker alone counts as blank.
+    EXPECT_EQ(bench.Paginate("m.c", "/**/\n", MakeAttributes(kC)).PaginationStatus(), 1098);
+    // A status sticks until reset.
+    ZSourceFile& file = *bench.file;
+    bench.dir.Write("m.c", "x;\n");
+    file.Paginate();
+    EXPECT_EQ(file.PaginationStatus(), 1098);
+    file.ResetStatus();
+    file.Paginate();
+    EXPECT_EQ(file.PaginationStatus(), 0);
+}
+
+TEST(Paginate, LineLimitCountsPiecesOfSplitLines) {
+    ScanBench bench;
+    std::string lines = Repeat("x\n", 64000);
+    EXPECT_EQ(bench.Paginate("ok.txt", lines, MakeAttributes(kText)).PaginationStatus(), 0);
+    EXPECT_EQ(bench.file->RecordCount(), 64000);
+    EXPECT_EQ(bench.Paginate("long.txt", lines + "x\n", MakeAttributes(kText)).PaginationStatus(),
+              1099);
+    // 63,999 lines and one that splits into two pieces.
+    std::string split = Repeat("x\n", 63999) + std::string(150, 'y') + "\n";
+    EXPECT_EQ(bench.Paginate("split.txt", split, MakeAttributes(kText)).PaginationStatus(), 1099);
+}
+
+TEST(Paginate, UnterminatedLastLineReadsBackWithLineEnd) {
+    ScanBench bench;
+    ZSourceFile& file = bench.Paginate("t.txt", "one\ntwo", MakeAttributes(kText));
+    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.RecordCount(), 2);
+    EXPECT_EQ(file.Record(1)->ByteCount(), 5); // two bytes beyond the file
+    std::vector<ShownLine> lines = ShownLines(file);
+    EXPECT_EQ(lines[1].text, "two\\r\\n");
+    // Through the reader itself too.
+    char bytes[8] = {};
+    EXPECT_EQ(bench.context.sourceIO.Read(bytes, 5, 4), 5);
+    EXPECT_EQ(std::string(bytes, 5), "two\r\n");
+}
+
+TEST(Paginate, BinaryQuestion) {
+    struct Case {
+        PromptAnswer answer;
+        int status;
+        int formatKind;
+    };
+    for (Case c : {Case{PromptAnswer::No, 1, kText}, Case{PromptAnswer::Cancel, 2, kText},
+                   Case{PromptAnswer::Yes, 1, 11}}) {
+        ScanBench bench;
+        bench.prompts.QueueAnswer(c.answer);
+        ZSourceFile& file =
+            bench.Paginate("b.txt", std::string("ab\ncd\0ef\n", 9), MakeAttributes(kText));
+        ASSERT_EQ(bench.prompts.questions().size(), 1u);
+        EXPECT_EQ(bench.prompts.questions()[0].messageId, 1096);
+        EXPECT_EQ(bench.prompts.questions()[0].buttons, PromptButtons::YesNoCancel);
+        EXPECT_EQ(bench.prompts.questions()[0].arg1, "b.txt");
+        // Yes switches to the precis and paginates again; the precis of this
+        // file is not made yet, so the second pass stops without asking again.
+        EXPECT_EQ(file.PaginationStatus(), c.status);
+        EXPECT_EQ(file.Attributes().formatKind(), c.formatKind);
+    }
+    ScanBench dump;
+    ZSourceFile& file = dump.Paginate("b.bin", std::string("\0\1\2", 3), MakeAttributes(10));
+    EXPECT_EQ(file.PaginationStatus(), 0);
+    EXPECT_TRUE(dump.prompts.questions().empty());
+}
+
+TEST(Paginate, UnclassifiedAndUnreadableFiles) {
+    ScanBench bench;
+    ExtensionAttributes none; // category 8
+    EXPECT_EQ(bench.Paginate("a.txt", "x\n", none).PaginationStatus(), 2);
+    ZSourceFile missing(bench.context, bench.dir.path(), "missing.txt", MakeAttributes(kText));
+    missing.Paginate();
+    EXPECT_EQ(missing.PaginationStatus(), 1029);
+    ZSourceFile dir(bench.context, bench.dir.path(), ".", MakeAttributes(kText));
+    dir.Paginate();
+    EXPECT_EQ(dir.PaginationStatus(), 1033);
+}
+
+TEST(Paginate, FormFeeds) {
+    ScanBench bench;
+    ZSourceFile& file = bench.Paginate("f.txt", "\fa\nb\fc\n", MakeAttributes(kText));
+    std::vector<ShownLine> lines = ShownLines(file);
+    // At the start of a line a form feed is a line of its own; elsewhere it
+    // starts the next line, which it then forms alone.
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].text, "\\x0C");
+    EXPECT_EQ(lines[0].kind, LineKind::Blank);
+    EXPECT_EQ(lines[1].text, "a\\n");
+    EXPECT_EQ(lines[2].text, "b");
+    EXPECT_EQ(lines[3].text, "\\x0C");
+    EXPECT_EQ(lines[4].text, "c\\n");
+}
+
+TEST(Paginate, LongLinesSplitAtWhiteSpaceOrTheLimit) {
+    ScanBench bench;
+    // A space at column 95 (0-based 94) of a 200-character line, width 100.
+    std::string spaced = std::string(94, 'a') + " " + std::string(105, 'b');
+    ZSourceFile& file = bench.Paginate("s.txt", spaced + "\n", MakeAttributes(kText, 100));
+    std::vector<ShownLine> lines = ShownLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].bytes, 95);
+    EXPECT_EQ(lines[0].inset, 0);
+    EXPECT_EQ(lines[1].text, std::string(100, 'b'));
+    EXPECT_EQ(lines[1].inset, 31);
+    EXPECT_EQ(lines[2].text, "bbbbb\\n");
+    EXPECT_EQ(lines[2].inset, 31); // third piece: still part of the same source line
+
+    // No space in the last 30 characters before the limit: cut at the limit.
+    std::string solid = std::string(60, 'a') + " " + std::string(139, 'b');
+    lines = ShownLines(bench.Paginate("n.txt", solid + "\n", MakeAttributes(kText, 100)));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].bytes, 100);
+
+    // Trailing blanks beyond the width do not split.
+    lines = ShownLines(
+        bench.Paginate("t.txt", std::string(100, 'a') + "      \r\n", MakeAttributes(kText, 100)));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].bytes, 108);
+}
+
+TEST(Paginate, ShortContinuationIsInsetUnderTheEndOfTheFirstPart) {
+    ScanBench bench;
+    // Width 40: "aaaa... bbb" splits after the space; the short rest is inset.
+    std::string line = std::string(38, 'a') + " bbbbbbbbbb\n";
+    ExtensionAttributes attributes = MakeAttributes(kText, 40);
+    std::vector<ShownLine> lines = ShownLines(bench.Paginate("i.txt", line, attributes));
+    ASSERT_EQ(lines.size(), 2u);
+    // len1 38, len2 10: shown 28 columns in, inset 40 - 28 = 12.
+    EXPECT_EQ(lines[1].inset, 12);
+    EXPECT_EQ(lines[1].text, std::string(28, ' ') + "bbbbbbbbbb\\n");
+    attributes.setWordWrap(true);
+    lines = ShownLines(bench.Paginate("w.txt", line, attributes));
+    EXPECT_EQ(lines[1].inset, 31);
+}
+
+TEST(Paginate, NoTextLineTakesMoreThan127Bytes) {
+    ScanBench bench;
+    // Width 255 would let these lines grow past what a record counts.
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string euro = "\xE2\x82\xAC";
+    for (const Case& c :
+         {Case{"blanks", std::string(120, 'a') + std::string(40, ' ') + "\n"},
+          Case{"utf8", Repeat(euro, 100) + "\n"}, Case{"crlf", std::string(126, 'a') + "\r\n"},
+          Case{"tabs", std::string(200, '\t') + "x\n"}}) {
+        SCOPED_TRACE(c.name);
+        ZSourceFile& file = bench.Paginate("x.txt", c.text, MakeAttributes(kText, 255));
+        ASSERT_EQ(file.PaginationStatus(), 0);
+        int total = 0;
+        for (int i = 0; i < file.RecordCount(); ++i) {
+            EXPECT_LE(file.Record(i)->ByteCount(), 127);
+            total += file.Record(i)->ByteCount();
+        }
+        EXPECT_EQ(total, static_cast<int>(c.text.size()));
+    }
+    // UTF-8 sequences count one column and are never cut.
+    std::vector<ShownLine> lines =
+        ShownLines(bench.Paginate("u.txt", Repeat(euro, 30) + "\n", MakeAttributes(kText, 20)));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].bytes, 60);
+    EXPECT_EQ(lines[1].bytes, 31);
+}
+
+TEST(Paginate, LineLongerThanAChunkIsCutAtTheChunk) {
+    ScanBench bench;
+    std::string text = std::string(40000, 'a') + "\nend\n";
+    ZSourceFile& file = bench.Paginate("big.txt", text, MakeAttributes(kText, 100));
+    ASSERT_EQ(file.PaginationStatus(), 0);
+    long total = 0;
+    for (int i = 0; i < file.RecordCount(); ++i) {
+        total += file.Record(i)->ByteCount();
+    }
+    EXPECT_EQ(total, static_cast<long>(text.size()));
+    EXPECT_EQ(ShownLines(file).back().text, "end\\n");
+}
+
+TEST(Paginate, RecordsLiveInPooledBlocksAndTheBufferIsReleased) {
+    ScanBench bench;
+    ZSourceFile& file = bench.Paginate("r.txt", Repeat("line\n", 1000), MakeAttributes(kText));
+    EXPECT_EQ(file.RecordCount(), 1000);
+    EXPECT_FALSE(bench.context.sourceIO.InUse());
+    EXPECT_FALSE(bench.context.sourceIO.ReadLockHeld());
+    // 1,000 records of 4 bytes: four record blocks and one node block, one area.
+    EXPECT_EQ(bench.context.blocks.AreasHeld(), 1);
+    bench.file.reset();
+    EXPECT_EQ(bench.context.blocks.AreasHeld(), 0);
+}
+
+} // namespace
+} // namespace marlinde::test
