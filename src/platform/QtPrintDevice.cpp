@@ -12,7 +12,8 @@
 
 namespace marlinde {
 
-QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer)
+    : printer_(std::move(printer)), metrics_(QFont()) {
     SelectSystemFont();
 }
 
@@ -54,28 +55,41 @@ QString QtPrintDevice::Decode(std::string_view text) {
                              : QString::fromLatin1(text.data(), size);
 }
 
+void QtPrintDevice::SetFont(const QFont& font) {
+    font_ = font;
+    metrics_ = QFontMetrics(font_, printer_.get());
+    painterFontSet_ = false;
+}
+
 void QtPrintDevice::SelectFont(const DeviceFont& font) {
-    font_ = MakeFont(font);
+    if (hasSelected_ && font == selected_)
+        return;
+    selected_ = font;
+    hasSelected_ = true;
+    SetFont(MakeFont(font));
 }
 
 void QtPrintDevice::SelectSystemFont() {
-    font_ = QGuiApplication::font();
+    hasSelected_ = false;
+    SetFont(QGuiApplication::font());
 }
 
 FontMetrics QtPrintDevice::Metrics() const {
-    const QFontMetrics m(font_, printer_.get());
-    return FontMetrics{m.averageCharWidth(), m.height(), m.leading()};
+    return FontMetrics{metrics_.averageCharWidth(), metrics_.height(), metrics_.leading()};
 }
 
 int QtPrintDevice::TextExtent(std::string_view text) const {
-    return QFontMetrics(font_, printer_.get()).horizontalAdvance(Decode(text));
+    return metrics_.horizontalAdvance(Decode(text));
 }
 
 void QtPrintDevice::DrawText(int x, int y, std::string_view text) {
     if (!inPage_)
         return;
-    painter_.setFont(font_);
-    painter_.drawText(x, y + QFontMetrics(font_, printer_.get()).ascent(), Decode(text));
+    if (!painterFontSet_) {
+        painter_.setFont(font_);
+        painterFontSet_ = true;
+    }
+    painter_.drawText(x, y + metrics_.ascent(), Decode(text));
 }
 
 bool QtPrintDevice::StartDocument(std::string_view name) {
@@ -92,6 +106,7 @@ bool QtPrintDevice::StartDocument(std::string_view name) {
     if (!painter_.begin(printer_.get()))
         return false;
     painter_.setPen(Qt::black);
+    painterFontSet_ = false;
     inDocument_ = true;
     firstPage_ = true;
     return true;

@@ -3,6 +3,7 @@
 #include "print/PrintDevice.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 
@@ -47,7 +48,14 @@ public:
 private:
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
+    void SetFont(const QFont& font);
+
     QFont font_;
+    // Fonts are selected per segment; most selections repeat the last one.
+    DeviceFont selected_;
+    bool hasSelected_ = false;
+    QFontMetrics metrics_;
+    bool painterFontSet_ = false;
     bool inDocument_ = false;
     bool inPage_ = false;
     bool firstPage_ = true;

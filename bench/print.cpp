@@ -1,0 +1,69 @@
+// Pages per second printing a large source to PDF through the Qt device, in
+// the default house style. The file is $MARLINDE_BENCH_FILE, else a large
+// system header.
+#include "platform/QtPrinterSource.h"
+#include "print/HouseFonts.h"
+#include "print/PlainTextPrintSource.h"
+#include "print/ZPrintJob.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string BenchFile() {
+    if (const char* file = std::getenv("MARLINDE_BENCH_FILE"))
+        return file;
+    for (const char* candidate : {"/usr/include/c++/12/bits/stl_algo.h", "/usr/include/stdlib.h"})
+        if (std::filesystem::exists(candidate))
+            return candidate;
+    return {};
+}
+
+void PrintToPdf(benchmark::State& state) {
+    const std::string file = BenchFile();
+    marlinde::PlainTextPrintSource source(file, 80, 63);
+    if (file.empty() || !source.Load()) {
+        state.SkipWithError("no file to print");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("bench.pdf");
+    marlinde::QtPrinterSource printer;
+    printer.SetPdfOutput(pdf);
+    marlinde::PrintSetup setup;
+    setup.printer = &printer;
+    setup.fonts = marlinde::DefaultPrintingFonts();
+    const auto pages = static_cast<unsigned>(source.PageCount());
+    for (auto _ : state) {
+        auto job = marlinde::BeginPrintJob(setup, 1, pages);
+        if (marlinde::PrintFile(job, source) != 0) {
+            state.SkipWithError("printing failed");
+            return;
+        }
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_second"] = benchmark::Counter(
+        static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Prints through a real print system: a private cupsd (its own configuration,
+# spool and socket in a temporary directory) with a cups-pdf queue as the
+# default printer. Marlinde prints to the default printer through Qt and CUPS;
+# the PDF that cups-pdf writes must have the pages printed. Skipped (77) when
+# cupsd cannot be had or started here.
+set -u
+marlinde=$1
+root=${MARLINDE_SOURCE_DIR:?}
+. "$root/scripts/deps.sh"
+
+skip() { echo "SKIP: $*"; exit 77; }
+
+marlinde_install cups printer-driver-cups-pdf poppler-utils >/dev/null 2>&1 ||
+    skip "cups and cups-pdf cannot be installed"
+command -v cupsd >/dev/null && command -v lpadmin >/dev/null || skip "no cupsd"
+[ -x /usr/lib/cups/backend/cups-pdf ] || skip "no cups-pdf backend"
+ppd=$(ls /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+[ -n "$ppd" ] || skip "no cups-pdf driver"
+
+work=$(mktemp -d)
+chmod 755 "$work" # the scheduler's own user must reach its spool
+cupsd_pid=""
+user=$(id -un)
+outdir="$(getent passwd "$user" | cut -d: -f6)/PDF" # where cups-pdf puts a user's output
+outdir_existed=0
+[ -d "$outdir" ] && outdir_existed=1
+job="mte2e$$" # a name of our own, so that only our output is looked at and removed
+
+cleanup() {
+    if [ -n "$cupsd_pid" ]; then
+        kill "$cupsd_pid" 2>/dev/null
+        wait "$cupsd_pid" 2>/dev/null
+    fi
+    if [ -d "$outdir" ]; then
+        find "$outdir" -maxdepth 1 -iname "${job}*" -delete 2>/dev/null
+        [ "$outdir_existed" = 1 ] || rmdir "$outdir" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/etc/ppd" "$work/spool/tmp" "$work/cache" "$work/state" "$work/log"
+cat >"$work/etc/cupsd.conf" <<CONF
+Listen $work/cups.sock
+LogLevel warn
+WebInterface No
+Browsing No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+CONF
+cat >"$work/etc/cups-files.conf" <<CONF
+ServerRoot $work/etc
+RequestRoot $work/spool
+TempDir $work/spool/tmp
+CacheDir $work/cache
+StateDir $work/state
+ErrorLog $work/log/error_log
+AccessLog $work/log/access_log
+PageLog $work/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+Group lp
+CONF
+
+cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
+cupsd_pid=$!
+export CUPS_SERVER="$work/cups.sock"
+for _ in $(seq 1 50); do
+    lpstat -r 2>/dev/null | grep -q "is running" && break
+    kill -0 "$cupsd_pid" 2>/dev/null || break
+    sleep 0.2
+done
+if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+    cat "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null | tail -n 5
+    skip "cupsd cannot be started here"
+fi
+lpadmin -p marlinde-pdf -E -v cups-pdf:/ -P "$ppd" >/dev/null 2>&1 || skip "cannot add the cups-pdf queue"
+lpadmin -d marlinde-pdf || skip "cannot make the queue the default"
+
+fail() {
+    echo "FAIL: $*"
+    tail -n 20 "$work/log/error_log" 2>/dev/null
+    exit 1
+}
+
+# Three pages of 63 lines under the default house style.
+export MARLINDE_INI="$work/MARLINDE.INI"
+src="$work/$job.c"
+for _ in 1 2 3; do cat "$root/tests/fixtures/print/sample.c"; done >"$src"
+head -n 30 "$root/tests/fixtures/print/sample.c" >>"$src" # 192 lines
+"$marlinde" --print-file "$src" >"$work/out.txt" 2>"$work/err.txt" || {
+    cat "$work/err.txt"
+    fail "printing to the default printer failed"
+}
+grep -q "Page 4, number 4 of 4." "$work/err.txt" || fail "progress: $(cat "$work/err.txt")"
+
+pdf=""
+for _ in $(seq 1 150); do
+    pdf=$(find "$outdir" -maxdepth 1 -iname "${job}*.pdf" 2>/dev/null | head -n 1)
+    if [ -n "$pdf" ] && ! lpstat -o 2>/dev/null | grep -q .; then break; fi
+    sleep 0.2
+done
+[ -n "$pdf" ] || fail "cups-pdf wrote no PDF"
+pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
+[ "$pages" = 4 ] || fail "expected 4 pages, cups-pdf wrote ${pages:-none}"
+echo "OK: 4 pages through CUPS"
