@@ -202,7 +202,9 @@ int ZFileEntry::SearchDirectory(const std::string& directory, unsigned mask,
             attributes |= kAttrHidden;
         // No write bit at all reads as read-only even to a user who could write
         // anyway (root), as in a listing.
-        if ((st.st_mode & 0222) == 0 || ::faccessat(dirFd, d->d_name, W_OK, AT_EACCESS) != 0)
+        // (Asked only when it can matter: the check costs a call per name.)
+        if ((mask & kAttrReadOnly) == 0 &&
+            ((st.st_mode & 0222) == 0 || ::faccessat(dirFd, d->d_name, W_OK, AT_EACCESS) != 0))
             attributes |= kAttrReadOnly;
         if ((attributes & ~mask) != 0)
             continue;

@@ -169,13 +169,20 @@ std::unique_ptr<ZPageEntryIterator> ZTelltale::StoredPages(const ZFileEntry& fil
 void ZTelltale::Record(const ZFileEntry& file, const uint8_t* attributes,
                        std::unique_ptr<ZPageEntryIterator> allPages,
                        std::unique_ptr<ZPageEntryIterator> printedPages) {
+    const auto key = file.Key();
+    pending_.push_back(
+        MakeRecord(file, attributes, allPages.get(), printedPages.get(), image_.Find(key.data())));
+}
+
+std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t* attributes,
+                                           ZPageEntryIterator* allPages,
+                                           ZPageEntryIterator* printedPages,
+                                           const TelltaleRecordView* old) {
     std::vector<uint8_t> record(kRecordHead);
     file.Encode(record.data());
     Put32(record.data() + kCompleteTimeOffset, 0);
     std::memcpy(record.data() + kAttributesOffset, attributes, kAttributesSize);
 
-    const auto key = file.Key();
-    const TelltaleRecordView* old = image_.Find(key.data());
     const std::size_t oldCount = old ? old->pageCount() : 0;
     std::size_t o = 0;
     std::size_t appended = 0;
@@ -210,7 +217,7 @@ void ZTelltale::Record(const ZFileEntry& file, const uint8_t* attributes,
     Put16(record.data() + kPageCountOffset, static_cast<uint16_t>(appended));
     if (allPages && appended == allPages->Count())
         Put32(record.data() + kCompleteTimeOffset, file.time);
-    pending_.push_back(std::move(record));
+    return record;
 }
 
 bool ZTelltale::ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks,

@@ -58,6 +58,11 @@ public:
     void Record(const ZFileEntry& file, const uint8_t* attributes,
                 std::unique_ptr<ZPageEntryIterator> allPages,
                 std::unique_ptr<ZPageEntryIterator> printedPages);
+    // The record Record makes, given the stored record (or none).
+    static std::vector<uint8_t> MakeRecord(const ZFileEntry& file, const uint8_t* attributes,
+                                           ZPageEntryIterator* allPages,
+                                           ZPageEntryIterator* printedPages,
+                                           const TelltaleRecordView* old);
     // Merges the pending records into the directory's telltale file and loads
     // the result. 0, or a message id when the write was given up.
     int Write();

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace marlinde::testing {
@@ -110,12 +111,9 @@ struct History {
 
     // The entry of a file of the directory, as a listing gives it.
     ZFileEntry Entry(const std::string& name) const {
-        std::vector<ZFileEntry> all;
-        ZFileEntry::SearchDirectory(directory.Path(), kAttrAll, all);
-        for (auto& e : all)
-            if (e.realName == name)
-                return e;
-        return ZFileEntry::FromName(name, true, 0);
+        struct stat st;
+        const bool found = ::stat(directory.Join(name).c_str(), &st) == 0;
+        return ZFileEntry::FromName(name, true, found ? static_cast<uint32_t>(st.st_mtime) : 0);
     }
 
     void Print(const std::string& name, std::vector<PageEntry> all,
