@@ -4,6 +4,8 @@
 #include "app/ExtensionAttributes.h"
 #include "app/StandardList.h"
 
+#include <cstdlib>
+
 namespace marlinde {
 
 namespace {
@@ -44,7 +46,19 @@ bool ReadComponent(std::string_view& s, std::uint8_t& out) {
 } // namespace
 
 ZApp::ZApp(std::string profilePath, UserPrompts& prompts)
-    : profile_(std::move(profilePath)), prompts_(prompts), standardList_(kDefaultStandardList) {}
+    : profile_(std::move(profilePath)), prompts_(prompts), standardList_(kDefaultStandardList),
+      currentDirectory_(*this, fileLayer_), telltale_(currentDirectory_, prompts) {
+    currentDirectory_.AttachTelltale(&telltale_);
+    telltale_.SetTerminateHook([this](int status) { Terminate(status); });
+}
+
+void ZApp::Terminate(int status) {
+    if (terminate_) {
+        terminate_(status);
+        return;
+    }
+    std::_Exit(status);
+}
 
 void ZApp::Start() {
     LoadSettings();

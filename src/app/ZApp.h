@@ -5,7 +5,11 @@
 #include "editing/ZEditHistory.h"
 #include "print/HouseFonts.h"
 #include "print/HouseStyle.h"
+#include "history/TelltaleFileLayer.h"
+#include "history/ZCurrentDirectory.h"
+#include "history/ZTelltale.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -106,7 +110,21 @@ public:
 
     // The current directory's tab setting, which a new file's record copies.
     // Until a directory is current it is the system-wide default.
-    int CurrentTabSetting() const { return tabDefault_; }
+    int CurrentTabSetting() const {
+        return currentDirectory_.Path().empty() ? tabDefault_ : currentDirectory_.TabSetting();
+    }
+
+    // The one current directory and its telltale file in memory.
+    ZCurrentDirectory& currentDirectory() { return currentDirectory_; }
+    const ZCurrentDirectory& currentDirectory() const { return currentDirectory_; }
+    ZTelltale& telltale() { return telltale_; }
+    const ZTelltale& telltale() const { return telltale_; }
+
+    // Ends the program at once, with abnormal termination: Cancel at the
+    // Retry/Cancel question of an unavailable telltale file. Tests replace the
+    // hook to see it happen; when a replacement returns, the operation gives up.
+    void Terminate(int status);
+    void SetTerminateHook(std::function<void(int)> hook) { terminate_ = std::move(hook); }
 
     // Changes that are written to the profile at once.
     void SetStandardList(std::string list);
@@ -157,6 +175,11 @@ private:
     std::string editor2_ = "txtfile";
     std::string excludeFiles_;
     std::string programPath_;
+
+    TelltaleFileLayer fileLayer_;
+    ZCurrentDirectory currentDirectory_;
+    ZTelltale telltale_;
+    std::function<void(int)> terminate_;
 };
 
 } // namespace marlinde

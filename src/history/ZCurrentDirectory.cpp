@@ -1,11 +1,46 @@
 #include "history/ZCurrentDirectory.h"
 
+#include "app/ZApp.h"
+#include "history/DirectoryTab.h"
 #include "history/TelltaleFileLayer.h"
 #include "history/ZTelltale.h"
 
+#include <cerrno>
+#include <dirent.h>
+#include <unistd.h>
+#include <vector>
+
 namespace marlinde {
 
-ZCurrentDirectory::ZCurrentDirectory(TelltaleFileLayer& files) : files_(files) {}
+namespace {
+
+constexpr const char* kAttributes = "Attributes";
+
+bool Readable(const std::string& path) {
+    if (path.empty() || path[0] != '/')
+        return false;
+    DIR* d = ::opendir(path.c_str());
+    if (!d)
+        return false;
+    ::closedir(d);
+    return true;
+}
+
+std::string WorkingDirectory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()))
+            return buffer.data();
+        if (errno != ERANGE || buffer.size() > (1u << 20))
+            return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace
+
+ZCurrentDirectory::ZCurrentDirectory(ZApp& app, TelltaleFileLayer& files)
+    : app_(app), files_(&files) {}
 
 std::string ZCurrentDirectory::Normalize(const std::string& path) {
     std::string p = path;
@@ -21,16 +56,28 @@ std::string ZCurrentDirectory::Join(const std::string& name) const {
 }
 
 void ZCurrentDirectory::RefreshExistence() {
-    telltaleExists_ = files_.Exists(TelltalePath());
-    autosaveExists_ = files_.Exists(AutosavePath());
+    telltaleExists_ = files_->Exists(TelltalePath());
+    autosaveExists_ = files_->Exists(AutosavePath());
 }
 
 void ZCurrentDirectory::Set(const std::string& path) {
-    path_ = Normalize(path);
-    writable_ = !files_.IsReadOnlyMount(path_);
+    path_ = Normalize(path.empty() || path[0] == '/' ? path : WorkingDirectory() + "/" + path);
+    writable_ = !files_->IsReadOnlyMount(path_);
+    tabSetting_ = DirectoryTab(app_, path_);
     RefreshExistence();
     if (telltale_)
         telltale_->Load();
+    app_.WriteProfileString(kAttributes, "CurDir", path_);
+}
+
+const std::string& ZCurrentDirectory::Get() {
+    if (path_.empty()) {
+        std::string p = app_.GetProfileString(kAttributes, "CurDir");
+        if (!Readable(p))
+            p = WorkingDirectory();
+        Set(p);
+    }
+    return path_;
 }
 
 } // namespace marlinde

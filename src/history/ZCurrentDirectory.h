@@ -5,20 +5,29 @@
 namespace marlinde {
 
 class TelltaleFileLayer;
+class ZApp;
 class ZTelltale;
 
 // The one current directory: its path (case kept, no trailing "/", the root is
-// "/"), whether it can be written (not on a read-only mount), and whether its
-// telltale file and fallback copy exist as of the last refresh.
+// "/"), whether it can be written (not on a read-only mount), its tab setting,
+// and whether its telltale file and fallback copy exist as of the last
+// refresh. Every Set loads the directory's telltale.
 class ZCurrentDirectory {
 public:
-    explicit ZCurrentDirectory(TelltaleFileLayer& files);
+    ZCurrentDirectory(ZApp& app, TelltaleFileLayer& files);
 
     // The telltale loaded by every Set (not owned).
     void AttachTelltale(ZTelltale* telltale) { telltale_ = telltale; }
+    // The file operations used here and by the telltale (not owned).
+    void SetFileLayer(TelltaleFileLayer& files) { files_ = &files; }
+    TelltaleFileLayer& files() { return *files_; }
 
-    // Makes `path` current: flags, existence, and the telltale loaded.
+    // Makes `path` current: flags, tab setting, existence, the telltale
+    // loaded, and CurDir written to the profile.
     void Set(const std::string& path);
+    // The path; when none is current yet, first makes current the profile's
+    // CurDir, or the working directory when that is empty or cannot be read.
+    const std::string& Get();
 
     const std::string& Path() const { return path_; }
     std::string TelltalePath() const { return Join("marlinde.tta"); }
@@ -32,14 +41,14 @@ public:
     bool TelltaleExists() const { return telltaleExists_; }
     bool AutosaveExists() const { return autosaveExists_; }
     int TabSetting() const { return tabSetting_; }
-
-    TelltaleFileLayer& files() { return files_; }
+    void SetTabSetting(int tab) { tabSetting_ = tab; }
 
     // A path as held: trailing slashes dropped, "/" for the root.
     static std::string Normalize(const std::string& path);
 
 private:
-    TelltaleFileLayer& files_;
+    ZApp& app_;
+    TelltaleFileLayer* files_;
     ZTelltale* telltale_ = nullptr;
     std::string path_;
     bool writable_ = false;

@@ -55,8 +55,8 @@ bool NoHardLinks(int error) {
 } // namespace
 
 ZTelltale::ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts)
-    : directory_(directory), prompts_(prompts), files_(directory.files()),
-      terminate_([](int status) { std::_Exit(status); }) {}
+    : directory_(directory), prompts_(prompts), terminate_([](int status) { std::_Exit(status); }) {
+}
 
 bool ZTelltale::RetryOrCancel(const std::string& path) {
     const PromptAnswer answer =
@@ -88,7 +88,7 @@ bool ZTelltale::ReadFromDisk(TelltaleImage& image, bool& existed) {
     const std::string path = directory_.TelltalePath();
     for (;;) {
         std::vector<uint8_t> bytes;
-        const int error = files_.ReadFile(path, bytes, kReadLimit);
+        const int error = directory_.files().ReadFile(path, bytes, kReadLimit);
         if (error == ENOENT) {
             existed = false;
             image.Clear();
@@ -124,7 +124,7 @@ int ZTelltale::Load() {
     pending_.clear();
     if (!directory_.TelltaleExists())
         return 0;
-    DirectoryLock lock(files_);
+    DirectoryLock lock(directory_.files());
     if (!AcquireLock(lock))
         return kNotAvailableMessage;
     bool existed = false;
@@ -144,15 +144,12 @@ TelltaleStatus ZTelltale::Status(const ZFileEntry& file) const {
     return TelltaleStatus::Changed;
 }
 
-std::optional<std::array<uint8_t, kAttributesSize>>
-ZTelltale::StoredAttributes(const ZFileEntry& file) const {
+std::optional<ExtensionAttributes> ZTelltale::StoredAttributes(const ZFileEntry& file) const {
     const auto key = file.Key();
     const TelltaleRecordView* r = image_.Find(key.data());
     if (!r)
         return std::nullopt;
-    std::array<uint8_t, kAttributesSize> attributes;
-    std::memcpy(attributes.data(), r->attributes(), kAttributesSize);
-    return attributes;
+    return ExtensionAttributes::Decode(r->attributes());
 }
 
 std::unique_ptr<ZPageEntryIterator> ZTelltale::StoredPages(const ZFileEntry& file) const {
@@ -166,12 +163,13 @@ std::unique_ptr<ZPageEntryIterator> ZTelltale::StoredPages(const ZFileEntry& fil
     return std::make_unique<PageEntryList>(std::move(entries));
 }
 
-void ZTelltale::Record(const ZFileEntry& file, const uint8_t* attributes,
+void ZTelltale::Record(const ZFileEntry& file, const ExtensionAttributes& attributes,
                        std::unique_ptr<ZPageEntryIterator> allPages,
                        std::unique_ptr<ZPageEntryIterator> printedPages) {
+    static_assert(ExtensionAttributes::kSize == kAttributesSize);
     const auto key = file.Key();
-    pending_.push_back(
-        MakeRecord(file, attributes, allPages.get(), printedPages.get(), image_.Find(key.data())));
+    pending_.push_back(MakeRecord(file, attributes.Encode().data(), allPages.get(),
+                                  printedPages.get(), image_.Find(key.data())));
 }
 
 std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t* attributes,
@@ -223,22 +221,22 @@ std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t
 bool ZTelltale::ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks,
                                  const std::string& tempPath, unsigned mode) {
     for (;;) {
-        files_.Remove(tempPath); // a leftover of a crash
+        directory_.files().Remove(tempPath); // a leftover of a crash
         int fd = -1;
-        int error = files_.CreateNew(tempPath, mode, fd);
+        int error = directory_.files().CreateNew(tempPath, mode, fd);
         if (error == 0) {
             for (const auto& block : blocks) {
-                if ((error = files_.Write(fd, block.data(), block.size())) != 0)
+                if ((error = directory_.files().Write(fd, block.data(), block.size())) != 0)
                     break;
             }
             if (error == 0)
-                error = files_.Sync(fd);
-            const int closed = files_.Close(fd);
+                error = directory_.files().Sync(fd);
+            const int closed = directory_.files().Close(fd);
             if (error == 0)
                 error = closed;
             if (error == 0)
                 return true;
-            files_.Remove(tempPath);
+            directory_.files().Remove(tempPath);
         }
         if (!RetryOrCancel(directory_.TelltalePath()))
             return false;
@@ -251,23 +249,23 @@ bool ZTelltale::RotateToAutosave(const std::vector<uint8_t>& oldBytes) {
     for (;;) {
         // A second name for the old file first, then a rename over the old
         // fallback copy: neither name is ever missing.
-        files_.Remove(newAutosave);
-        int error = files_.Link(telltalePath, newAutosave);
+        directory_.files().Remove(newAutosave);
+        int error = directory_.files().Link(telltalePath, newAutosave);
         if (NoHardLinks(error)) {
             unsigned mode = 0644;
-            files_.Mode(telltalePath, mode);
+            directory_.files().Mode(telltalePath, mode);
             if (!ProduceTemporary({oldBytes}, newAutosave, mode))
                 return false;
             error = 0;
         }
         if (error == 0)
-            error = files_.Rename(newAutosave, directory_.AutosavePath());
+            error = directory_.files().Rename(newAutosave, directory_.AutosavePath());
         if (error == 0) {
             // A rename between two names of one file leaves both in place.
-            files_.Remove(newAutosave);
+            directory_.files().Remove(newAutosave);
             return true;
         }
-        files_.Remove(newAutosave);
+        directory_.files().Remove(newAutosave);
         if (!RetryOrCancel(telltalePath))
             return false;
     }
@@ -278,7 +276,7 @@ int ZTelltale::Write() {
         DiscardPending();
         return 0;
     }
-    DirectoryLock lock(files_);
+    DirectoryLock lock(directory_.files());
     if (!AcquireLock(lock))
         return kNotAvailableMessage;
 
@@ -343,22 +341,22 @@ int ZTelltale::Write() {
     const std::string tempPath = directory_.Join(kNewTelltale);
     unsigned mode = 0666; // as any new file: the umask decides
     if (existed)
-        files_.Mode(telltalePath, mode);
+        directory_.files().Mode(telltalePath, mode);
     if (!ProduceTemporary(blocks, tempPath, mode))
         return kNotAvailableMessage;
     if (existed && !RotateToAutosave(disk.bytes())) {
-        files_.Remove(tempPath);
+        directory_.files().Remove(tempPath);
         return kNotAvailableMessage;
     }
     for (;;) {
-        if (files_.Rename(tempPath, telltalePath) == 0)
+        if (directory_.files().Rename(tempPath, telltalePath) == 0)
             break;
         if (!RetryOrCancel(telltalePath)) {
-            files_.Remove(tempPath);
+            directory_.files().Remove(tempPath);
             return kNotAvailableMessage;
         }
     }
-    files_.SyncDirectory(lock.fd());
+    directory_.files().SyncDirectory(lock.fd());
 
     pending_.clear();
     image_.Parse(Concatenate(blocks));
@@ -370,18 +368,19 @@ int ZTelltale::RestoreFallback() {
     directory_.RefreshExistence();
     if (!directory_.AutosaveExists())
         return 0;
-    DirectoryLock lock(files_);
+    DirectoryLock lock(directory_.files());
     if (!AcquireLock(lock))
         return kNotAvailableMessage;
     // One rename replaces marlinde.tta: the directory is never without one.
     for (;;) {
-        const int error = files_.Rename(directory_.AutosavePath(), directory_.TelltalePath());
+        const int error =
+            directory_.files().Rename(directory_.AutosavePath(), directory_.TelltalePath());
         if (error == 0 || error == ENOENT)
             break;
         if (!RetryOrCancel(directory_.AutosavePath()))
             return kNotAvailableMessage;
     }
-    files_.SyncDirectory(lock.fd());
+    directory_.files().SyncDirectory(lock.fd());
     lock.Release();
     directory_.RefreshExistence();
     return Load();

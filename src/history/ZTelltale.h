@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExtensionAttributes.h"
 #include "history/TelltaleImage.h"
 #include "history/ZPageEntryIterator.h"
 
@@ -37,8 +38,9 @@ public:
 
     ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts);
 
-    // Cancel at the Retry/Cancel question calls this; by default it ends the
-    // process at once. When a replacement returns, the operation stops and
+    // Cancel at the Retry/Cancel question calls this (the application object
+    // routes it to its own terminate hook); by default it ends the process at
+    // once. When a replacement returns, the operation stops and
     // gives kNotAvailableMessage, leaving the files as they were.
     void SetTerminateHook(std::function<void(int)> hook) { terminate_ = std::move(hook); }
     // How long a lock held by another process is waited for before the user
@@ -48,14 +50,14 @@ public:
     // Drops everything held and reads the current directory's telltale file.
     int Load();
     TelltaleStatus Status(const ZFileEntry& file) const;
-    std::optional<std::array<uint8_t, telltale::kAttributesSize>>
-    StoredAttributes(const ZFileEntry& file) const;
+    // The attributes the file was last printed or updated with, byte for byte.
+    std::optional<ExtensionAttributes> StoredAttributes(const ZFileEntry& file) const;
     // A copy of the stored record's page entries; none without a record.
     std::unique_ptr<ZPageEntryIterator> StoredPages(const ZFileEntry& file) const;
 
     // Makes a pending record for a paginated file from its pages now, the pages
     // just printed (or marked up to date) and the stored record.
-    void Record(const ZFileEntry& file, const uint8_t* attributes,
+    void Record(const ZFileEntry& file, const ExtensionAttributes& attributes,
                 std::unique_ptr<ZPageEntryIterator> allPages,
                 std::unique_ptr<ZPageEntryIterator> printedPages);
     // The record Record makes, given the stored record (or none).
@@ -92,7 +94,6 @@ private:
 
     ZCurrentDirectory& directory_;
     UserPrompts& prompts_;
-    TelltaleFileLayer& files_;
     std::function<void(int)> terminate_;
     int lockPatienceMs_ = 250;
 

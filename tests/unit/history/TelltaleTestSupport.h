@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/ExtensionAttributes.h"
 #include "app/UserPrompts.h"
+#include "app/ZApp.h"
 #include "history/PageEntryList.h"
 #include "history/TelltaleFileLayer.h"
 #include "history/ZCurrentDirectory.h"
@@ -98,13 +100,15 @@ inline std::vector<PageEntry> Drain(ZPageEntryIterator& it) {
     return out;
 }
 
-// A current directory with its telltale over a temporary directory, the usual
-// unit of these tests.
+// An application object over a temporary profile, its current directory
+// made `path`: the usual unit of these tests.
 struct History {
     explicit History(const std::string& path, TelltaleFileLayer* layer = nullptr)
-        : files(layer ? *layer : ownLayer), directory(files), telltale(directory, prompts) {
-        directory.AttachTelltale(&telltale);
-        telltale.SetTerminateHook([this](int status) { terminated = status; });
+        : app(profileDir / "MARLINDE.INI", prompts), directory(app.currentDirectory()),
+          telltale(app.telltale()) {
+        if (layer)
+            directory.SetFileLayer(*layer);
+        app.SetTerminateHook([this](int status) { terminated = status; });
         telltale.SetLockPatience(0);
         directory.Set(path);
     }
@@ -118,16 +122,16 @@ struct History {
 
     void Print(const std::string& name, std::vector<PageEntry> all,
                std::vector<PageEntry> printed) {
-        uint8_t attributes[34] = {};
-        attributes[0] = 80;
+        ExtensionAttributes attributes;
+        attributes.setLineWidth(80);
         telltale.Record(Entry(name), attributes, List(std::move(all)), List(std::move(printed)));
     }
 
-    TelltaleFileLayer ownLayer;
-    TelltaleFileLayer& files;
+    TempDir profileDir;
     FakePrompts prompts;
-    ZCurrentDirectory directory;
-    ZTelltale telltale;
+    ZApp app;
+    ZCurrentDirectory& directory;
+    ZTelltale& telltale;
     int terminated = 0;
 };
 

@@ -149,15 +149,14 @@ TEST(ZTelltale, StatusComparesTheCompleteTimeWithTheFilesTime) {
     ASSERT_EQ(h.telltale.Write(), 0);
     ZFileEntry entry = h.Entry("s.c");
     EXPECT_EQ(h.telltale.Status(entry), TelltaleStatus::Unchanged);
-    EXPECT_EQ(h.telltale.StoredAttributes(entry).value()[0], 80);
+    EXPECT_EQ(h.telltale.StoredAttributes(entry)->lineWidth(), 80);
     entry.time += 1;
     EXPECT_EQ(h.telltale.Status(entry), TelltaleStatus::Changed);
     // A record that left pages out never counts as unchanged, even for a file
     // whose time reads 0.
     ZFileEntry zero = ZFileEntry::FromName("z.c", true, 0);
     Touch(dir / "z.c");
-    uint8_t attributes[34] = {};
-    h.telltale.Record(zero, attributes, List(Pages({1, 2})), List(Pages({1})));
+    h.telltale.Record(zero, ExtensionAttributes(), List(Pages({1, 2})), List(Pages({1})));
     ASSERT_EQ(h.telltale.Write(), 0);
     EXPECT_EQ(h.telltale.Status(zero), TelltaleStatus::Changed);
 }
@@ -254,13 +253,11 @@ TEST(ZTelltaleDeathTest, CancelEndsTheProgramAtOnce) {
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     EXPECT_EXIT(
         {
-            TelltaleFileLayer layer;
             FakePrompts prompts; // answers Cancel
-            ZCurrentDirectory directory(layer);
-            ZTelltale telltale(directory, prompts);
-            telltale.SetLockPatience(0);
-            directory.AttachTelltale(&telltale);
-            directory.Set(dir.path());
+            TempDir profile;
+            ZApp app(profile / "MARLINDE.INI", prompts);
+            app.telltale().SetLockPatience(0);
+            app.currentDirectory().Set(dir.path());
         },
         ::testing::ExitedWithCode(ZTelltale::kTerminateStatus), "");
     ::close(other);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace marlinde {
+
+class ZApp;
+
+// The tab setting of a directory: the Paths entry of the directory itself,
+// else of its nearest parent with one (up to "/"), else TabDefault. An entry
+// of 0 means none.
+int DirectoryTab(const ZApp& app, std::string_view path);
+
+// Writes the directory's Paths entry (0 removes its own setting); the current
+// directory's tab setting follows at once. False when the entry cannot be
+// written (a path the profile cannot hold as a key, or a write failure).
+bool SetDirectoryTab(ZApp& app, std::string_view path, int tab);
+
+} // namespace marlinde
