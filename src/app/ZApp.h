@@ -3,11 +3,11 @@
 #include "app/Colour.h"
 #include "app/Profile.h"
 #include "editing/ZEditHistory.h"
-#include "print/HouseFonts.h"
-#include "print/HouseStyle.h"
 #include "history/TelltaleFileLayer.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZTelltale.h"
+#include "print/HouseFonts.h"
+#include "print/HouseStyle.h"
 
 #include <functional>
 #include <string>
