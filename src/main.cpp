@@ -4,11 +4,14 @@
 #include "app/Version.h"
 #include "app/ZApp.h"
 #include "shell/PrintFileCommand.h"
+#include "shell/ShowCommandLine.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     if (auto code = marlinde::RunPrintFileCommand(argc, argv))
+        return *code;
+    if (auto code = marlinde::RunShowCommand(argc, argv))
         return *code;
     std::printf("Marlinde %s\n", marlinde::Version());
     // Nothing is asked yet: no prompt is ever shown by reading the settings.

@@ -4,7 +4,6 @@
 
 namespace marlinde {
 
-struct LineRecord;
 struct PageBreak;
 
 // One laid-out page. Pages form a list in page order; their display lines are
@@ -25,9 +24,9 @@ struct Page {
     uint32_t contentsLines = 0; // display lines given to the table of contents
     const PageBreak* firstIndexNode = nullptr;
     uint16_t firstIndexNumber = 0;
-    const PageBreak* pageBreak = nullptr;    // the break starting the page; none when soft
-    const LineRecord* firstRecord = nullptr; // the page's first line record
-    int32_t firstOffset = -1;                // file offset of that record; -1 until set
+    const PageBreak* pageBreak = nullptr; // the break starting the page; none when soft
+    uint32_t firstRecord = 0;             // index of the page's first line record
+    int32_t firstOffset = -1;             // file offset of that record; -1 until set
 
     bool manual() const { return flags & kManual; }
     bool needsPrinting() const { return flags & kNeedsPrinting; }

@@ -155,9 +155,10 @@ void PageModel::BuildTextPages(PageSource& source, Page* page) {
     nextBreak = BreakAfter(nextBreak, page->firstOffset);
     if (page->firstOffset < 0) {
         page->firstOffset = 0;
-        page->firstRecord = source.FirstRecord();
+        page->firstRecord = 0;
     }
-    const LineRecord* rec = page->firstRecord;
+    const uint32_t records = source.RecordCount();
+    uint32_t rec = page->firstRecord;
     int32_t offset = page->firstOffset;
 
     for (;;) {
@@ -165,18 +166,19 @@ void PageModel::BuildTextPages(PageSource& source, Page* page) {
         uint32_t sourceLines = 0;
         long blankRun = 0;
         bool started = false;
-        const LineRecord* runRecord = nullptr;
+        uint32_t runRecord = 0;
         int32_t runOffset = 0;
         uint32_t runSourceLines = 0;
 
-        while (rec) {
+        while (rec < records) {
             // A marker line or an inserted break starts the next page here.
             if (nextBreak && offset >= nextBreak->offset) {
                 blankRun = 0;
                 break;
             }
-            const LineKind kind = rec->Kind();
-            const bool continues = rec->ContinuesSplitLine();
+            const LineRecord& r = source.RecordAt(rec);
+            const LineKind kind = r.Kind();
+            const bool continues = r.ContinuesSplitLine();
             if (kind == LineKind::Blank && !keepsBlanks) {
                 if (started && ++blankRun == 1) {
                     runRecord = rec;
@@ -195,18 +197,18 @@ void PageModel::BuildTextPages(PageSource& source, Page* page) {
                 sourceLines += continues ? 0 : 1;
                 if (kind != LineKind::Blank) {
                     LineHash h;
-                    h.bytes[0] = rec->Hash0();
-                    h.bytes[1] = rec->Hash1();
+                    h.bytes[0] = r.Hash0();
+                    h.bytes[1] = r.Hash1();
                     MixIntoSignature(accumulator_, h, static_cast<uint32_t>(position));
                 }
                 counted = position + 1;
             }
-            offset += rec->ByteCount();
-            rec = source.NextRecord(rec);
+            offset += r.ByteCount();
+            ++rec;
         }
         // Blank lines pending at a full page move to the next one, where they
         // lead and are not shown.
-        if (blankRun > 0 && rec) {
+        if (blankRun > 0 && rec < records) {
             rec = runRecord;
             offset = runOffset;
             sourceLines = runSourceLines;
@@ -215,7 +217,7 @@ void PageModel::BuildTextPages(PageSource& source, Page* page) {
         page->lines = static_cast<uint32_t>(counted);
         page->sourceLines = sourceLines;
         totalLines_ += static_cast<uint32_t>(counted) + 1;
-        if (!rec)
+        if (rec >= records)
             return;
 
         Page* next = pages_.NewPage(page);
@@ -291,21 +293,25 @@ void PageModel::GoBeyondEnd() {
         cursor_.pageLine = totalLines_ - last->lines - 1;
         cursor_.index = last->lines + 1;
     }
+    cursor_.record = UINT32_MAX; // no record
     cursor_.state = kBlankLine;
     textReady_ = false;
 }
 
 void PageModel::AdvanceRecord(PageSource& source) {
-    if (!cursor_.record)
+    if (!HasRecord(source))
         return;
-    cursor_.offset += cursor_.record->ByteCount();
-    cursor_.record = source.NextRecord(cursor_.record);
+    cursor_.offset += source.RecordAt(cursor_.record).ByteCount();
+    ++cursor_.record;
 }
 
 void PageModel::SkipToShownRecord(PageSource& source, bool skipBlanks) {
-    while (cursor_.record && (cursor_.record->Kind() == LineKind::Marker ||
-                              (skipBlanks && cursor_.record->Kind() == LineKind::Blank)))
+    while (HasRecord(source)) {
+        const LineKind kind = source.RecordAt(cursor_.record).Kind();
+        if (kind != LineKind::Marker && !(skipBlanks && kind == LineKind::Blank))
+            break;
         AdvanceRecord(source);
+    }
 }
 
 void PageModel::Step(PageSource& source) {
@@ -363,10 +369,12 @@ void PageModel::Step(PageSource& source) {
     default: // text and blank lines
         AdvanceRecord(source);
         SkipToShownRecord(source, false);
-        c.state = c.record && c.record->Kind() == LineKind::Blank ? kBlankLine : kTextLine;
+        c.state = HasRecord(source) && source.RecordAt(c.record).Kind() == LineKind::Blank
+                      ? kBlankLine
+                      : kTextLine;
         break;
     }
-    if (c.state == kTextLine && !c.record)
+    if (c.state == kTextLine && !HasRecord(source))
         c.state = kBlankLine; // records ran out early: never read past them
 }
 
@@ -538,24 +546,22 @@ uint32_t PageModel::SourceLineNumber(PageSource& source, uint32_t n) {
     uint32_t base = 0;
     for (const Page* q = pages_.First(); q != p; q = q->next)
         base += q->sourceLines;
-    const LineRecord* first = p->firstRecord;
+    const uint32_t records = source.RecordCount();
+    const uint32_t first = p->firstRecord;
     if (index == 0)
-        return first && first->Kind() == LineKind::Marker ? base + 1 : 0;
+        return first < records && source.RecordAt(first).Kind() == LineKind::Marker ? base + 1 : 0;
     // Count the source lines from the page's start up to the line shown,
     // walking a copy of the cursor so that the caller's position stays.
     const Cursor saved = cursor_;
     const bool savedReady = textReady_;
     SeekDisplayLine(source, n);
-    const LineRecord* target = cursor_.record;
+    const uint32_t target = cursor_.record;
     uint32_t number = base;
-    for (const LineRecord* r = first; r; r = source.NextRecord(r)) {
-        number += r->ContinuesSplitLine() ? 0 : 1;
-        if (r == target)
-            break;
-    }
+    for (uint32_t r = first; r < records && r <= target; ++r)
+        number += source.RecordAt(r).ContinuesSplitLine() ? 0 : 1;
     cursor_ = saved;
     textReady_ = savedReady;
-    return target ? number : 0;
+    return target < records ? number : 0;
 }
 
 int PageModel::PageBreakKind() const {

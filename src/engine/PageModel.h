@@ -30,9 +30,9 @@ class PageSource {
 public:
     virtual ~PageSource() = default;
 
-    // The line records in file order; nullptr after the last.
-    virtual const LineRecord* FirstRecord() const = 0;
-    virtual const LineRecord* NextRecord(const LineRecord* record) const = 0;
+    // The line records in file order.
+    virtual uint32_t RecordCount() const = 0;
+    virtual const LineRecord& RecordAt(uint32_t index) const = 0;
     // The file's first page-break node (it stands for the first page).
     virtual const PageBreak* FirstBreak() const = 0;
 
@@ -43,11 +43,11 @@ public:
     // The application's total of soft page breaks changes by `delta`.
     virtual void AddToSoftPageTotal(long delta) = 0;
 
-    // Reads and rescans the text line of `record` at file offset `offset`:
+    // Reads and rescans the text line of record `index` at file offset `offset`:
     // `text` gets its segments, separated by single NULs (no trailing double
     // NUL needed); gives the line's draw kind.
-    virtual int ReadDisplayLine(const LineRecord* record, int32_t offset,
-                                const DisplayLineContext& context, std::string& text) = 0;
+    virtual int ReadDisplayLine(uint32_t index, int32_t offset, const DisplayLineContext& context,
+                                std::string& text) = 0;
     // The heading of the table of contents.
     virtual std::string_view ContentsHeading() const = 0;
 };
@@ -119,7 +119,8 @@ public:
     PageNumber PageNumberOfLine(PageSource& source, uint32_t n);
     // The title of the topic governing the cursor's page.
     std::string_view CurrentPageTitle() const;
-    const LineRecord* CurrentRecord() const { return cursor_.record; }
+    // Index of the record the cursor shows (the record count when none).
+    uint32_t CurrentRecord() const { return cursor_.record; }
     int32_t CurrentOffset() const { return cursor_.offset; }
 
 private:
@@ -133,6 +134,7 @@ private:
     void BuildLineText(PageSource& source);
     void SkipToShownRecord(PageSource& source, bool skipBlanks);
     void AdvanceRecord(PageSource& source);
+    bool HasRecord(const PageSource& source) const { return cursor_.record < source.RecordCount(); }
     void GoBeyondEnd();
 
     PageList pages_;
@@ -151,7 +153,7 @@ private:
         uint8_t state = kBlankLine;
         const PageBreak* indexNode = nullptr;
         PageNumber indexNumber;
-        const LineRecord* record = nullptr;
+        uint32_t record = 0; // the record count when there is none
         int32_t offset = 0;
     };
     Cursor cursor_;

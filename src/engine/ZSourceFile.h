@@ -4,10 +4,13 @@
 #include "engine/BlockPool.h"
 #include "engine/LineRecord.h"
 #include "engine/PageBreak.h"
+#include "engine/PageModel.h"
 #include "engine/Scanner.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,8 @@
 namespace marlinde {
 
 struct PaginationContext;
+class ZPageEntryIterator;
+class ZPageIterator;
 
 // One scheduled file and its pagination: its attributes, its scanner, four
 // bytes per text line in pooled blocks and its page breaks. The file's text is
@@ -94,7 +99,56 @@ public:
     // width and lines per page, the print name and the directory's tab setting.
     std::string Describe(unsigned lineWidth, unsigned linesPerPage, unsigned tabSetting) const;
 
+    // Pages, changed pages and the display (ZSourceFilePages.cpp).
+    const PageModel& Pages() const { return pages_; }
+    PageModel& Pages() { return pages_; }
+    void BuildPages(); // lays the pages out again and resets the display cursor
+    // Flags the pages that differ from `stored` (the telltale's record, or none).
+    void MarkChangedPages(std::unique_ptr<ZPageEntryIterator> stored);
+    // Where pagination finds the pages last printed (the telltale's record of
+    // this file); without one every page needs printing.
+    using StoredPagesLookup = std::function<std::unique_ptr<ZPageEntryIterator>()>;
+    void SetStoredPagesLookup(StoredPagesLookup lookup) { storedPages_ = std::move(lookup); }
+    // MarkChangedPages with the record the lookup gives.
+    void MarkChangedPages();
+    void SetPrintMode(bool automatic);
+    int PrintSelection() const { return printSelection_; }
+    long SoftPageBreaks() const { return pages_.SoftPageBreaks(); }
+    std::string FormatSelection(int kind) const;
+    std::optional<std::size_t> ApplySelection(std::string_view text);
+    std::unique_ptr<ZPageIterator> PageIterator(int kind) const;
+    // What the overview reports for the file while it is scheduled.
+    std::string FileState() const;
+
+    uint32_t TotalDisplayLines() const { return pages_.TotalDisplayLines(); }
+    uint32_t ContentsLines() const { return pages_.ContentsLines(); }
+    void SetIndexWidth(int width) { pages_.SetIndexWidth(width); }
+    uint32_t SeekDisplayLine(uint32_t n);
+    int NextDisplaySegment(std::string& segment);
+    void RestartSegments() { pages_.RestartSegments(); }
+    uint32_t LastDisplayLine();
+    uint32_t DisplayLineOfPage(PageNumber number);
+    uint32_t NextPageStart(uint32_t n);
+    uint32_t PageStart(uint32_t n);
+    uint32_t NextSoftPage(uint32_t n);
+    uint32_t PreviousSoftPage(uint32_t n);
+    uint32_t SourceLineNumber(uint32_t n);
+    PageNumber PageNumberOfLine(uint32_t n);
+    uint32_t CurrentDisplayLine() const { return pages_.CurrentLine(); }
+    uint32_t LineWithinPage() const { return pages_.LineWithinPage(); }
+    int PageBreakKind() const { return pages_.PageBreakKind(); }
+    PageNumber CurrentPageNumber() const { return pages_.CurrentPageNumber(); }
+    PageNumber IndexPageNumber() const { return pages_.IndexPageNumber(); }
+    std::string_view CurrentPageTitle() const { return pages_.CurrentPageTitle(); }
+    // Display lines of the cursor's page, its page-break line included.
+    uint32_t DisplayLinesOfCurrentPage() const {
+        return pages_.CurrentPage() ? pages_.CurrentPage()->lines + 1 : 0;
+    }
+
 private:
+    class PageAccess;
+    PageSource& PageInput();
+
     // Page model seam: the page layout (pages, table of contents, display
     // cursor, changed pages and print mode) lives in ZSourceFilePages.cpp.
     void ResetPageModel(); // PrepareScan: drop pages, soft breaks, cursor
@@ -119,6 +173,10 @@ private:
     bool outOfMemory_ = false;
     std::string alternatePath_;
     std::uint32_t paginationTime_ = 0;
+    PageModel pages_;
+    std::unique_ptr<PageSource> pageAccess_;
+    StoredPagesLookup storedPages_;
+    int printSelection_ = 17; // ChangedPages
 };
 
 } // namespace marlinde

@@ -1,13 +1,143 @@
 #include "engine/ZSourceFile.h"
 
+#include "app/Messages.h"
+#include "engine/PaginationContext.h"
+#include "history/ChangedPages.h"
+#include "history/FileState.h"
+#include "history/PageSelection.h"
+#include "history/ZPageEntryIterator.h"
+#include "history/ZPageIterator.h"
+
 namespace marlinde {
 
-// The page layout fills these in: PrepareScan drops the pages, the soft page
-// breaks counted for this file (and takes them off the application's total)
-// and the display cursor; after a successful scan the pages are built and the
-// pages that need printing are marked.
-void ZSourceFile::ResetPageModel() {}
+// The file as the page layout sees it.
+class ZSourceFile::PageAccess final : public PageSource {
+public:
+    explicit PageAccess(ZSourceFile& file) : file_(file) {}
 
-void ZSourceFile::BuildPageModel() {}
+    uint32_t RecordCount() const override {
+        return static_cast<uint32_t>(file_.RecordCount() < 0 ? 0 : file_.RecordCount());
+    }
+    const LineRecord& RecordAt(uint32_t index) const override {
+        return *file_.Record(static_cast<int>(index));
+    }
+    const PageBreak* FirstBreak() const override { return file_.FirstBreak(); }
+    int LinesPerPage() const override {
+        return file_.scanner_ ? file_.scanner_->LinesPerPage() : file_.attributes_.linesPerPage();
+    }
+    int LineWidth() const override {
+        return file_.scanner_ ? file_.scanner_->LineWidth() : file_.attributes_.lineWidth();
+    }
+    bool KeepsInitialBlanks() const override { return file_.KeepsInitialBlanks(); }
+    bool CanUpdate() const override { return file_.CanUpdate(); }
+    void AddToSoftPageTotal(long delta) override {
+        file_.context_.softPageBreaks += static_cast<int>(delta);
+    }
+    int ReadDisplayLine(uint32_t index, int32_t offset, const DisplayLineContext& context,
+                        std::string& text) override {
+        const LineRecord* record = file_.Record(static_cast<int>(index));
+        text.clear();
+        if (!record || !file_.scanner_)
+            return 2;
+        file_.ReadLine(*record, offset);
+        const ScanState& state = file_.context_.scanState;
+        const char* start = state.line;
+        TitleContext title;
+        title.topic = context.topic;
+        title.fileHasContents = context.fileHasContents;
+        title.pageHasContents = context.pageHasContents;
+        const int kind = file_.scanner_->DrawKind(record->Kind(), start, title);
+        const char* end = state.line + (state.length < 0 ? 0 : state.length);
+        if (start < state.line || start > end)
+            start = end;
+        text.assign(start, static_cast<std::size_t>(end - start));
+        return kind;
+    }
+    std::string_view ContentsHeading() const override { return MessageText(1000); }
+
+private:
+    ZSourceFile& file_;
+};
+
+PageSource& ZSourceFile::PageInput() {
+    if (!pageAccess_)
+        pageAccess_ = std::make_unique<PageAccess>(*this);
+    return *pageAccess_;
+}
+
+void ZSourceFile::ResetPageModel() {
+    pages_.Reset(PageInput());
+    printSelection_ = kChangedPages;
+}
+
+void ZSourceFile::BuildPageModel() {
+    BuildPages();
+    MarkChangedPages();
+    SetPrintMode(true);
+}
+
+void ZSourceFile::BuildPages() {
+    pages_.BuildPages(PageInput());
+    pages_.SeekDisplayLine(PageInput(), 0);
+}
+
+void ZSourceFile::MarkChangedPages(std::unique_ptr<ZPageEntryIterator> stored) {
+    marlinde::MarkChangedPages(pages_.Pages(), std::move(stored));
+}
+
+void ZSourceFile::MarkChangedPages() {
+    MarkChangedPages(storedPages_ ? storedPages_() : nullptr);
+}
+
+void ZSourceFile::SetPrintMode(bool automatic) {
+    printSelection_ = PrintModeFor(pages_.Pages(), automatic);
+}
+
+std::string ZSourceFile::FormatSelection(int kind) const {
+    return marlinde::FormatSelection(pages_.Pages(), kind, printSelection_);
+}
+
+std::optional<std::size_t> ZSourceFile::ApplySelection(std::string_view text) {
+    return marlinde::ApplySelection(pages_.Pages(), text);
+}
+
+std::unique_ptr<ZPageIterator> ZSourceFile::PageIterator(int kind) const {
+    return std::make_unique<ZPageIterator>(pages_.Pages(), kind, printSelection_);
+}
+
+std::string ZSourceFile::FileState() const {
+    return ScheduledFileState(printSelection_, PageIterator(kPagesToPrint)->Count());
+}
+
+uint32_t ZSourceFile::SeekDisplayLine(uint32_t n) {
+    return pages_.SeekDisplayLine(PageInput(), n);
+}
+int ZSourceFile::NextDisplaySegment(std::string& segment) {
+    return pages_.NextDisplaySegment(PageInput(), segment);
+}
+uint32_t ZSourceFile::LastDisplayLine() {
+    return pages_.LastDisplayLine(PageInput());
+}
+uint32_t ZSourceFile::DisplayLineOfPage(PageNumber number) {
+    return pages_.DisplayLineOfPage(PageInput(), number);
+}
+uint32_t ZSourceFile::NextPageStart(uint32_t n) {
+    return pages_.NextPageStart(PageInput(), n);
+}
+uint32_t ZSourceFile::PageStart(uint32_t n) {
+    return pages_.PageStart(PageInput(), n);
+}
+uint32_t ZSourceFile::NextSoftPage(uint32_t n) {
+    return pages_.NextSoftPage(PageInput(), n);
+}
+uint32_t ZSourceFile::PreviousSoftPage(uint32_t n) {
+    return pages_.PreviousSoftPage(PageInput(), n);
+}
+uint32_t ZSourceFile::SourceLineNumber(uint32_t n) {
+    return pages_.SourceLineNumber(PageInput(), n);
+}
+PageNumber ZSourceFile::PageNumberOfLine(uint32_t n) {
+    return pages_.PageNumberOfLine(PageInput(), n);
+}
 
 } // namespace marlinde

@@ -74,25 +74,19 @@ public:
         return b;
     }
 
-    const LineRecord* FirstRecord() const override {
-        return records_.empty() ? nullptr : &records_[0];
-    }
-    const LineRecord* NextRecord(const LineRecord* r) const override {
-        const std::size_t i = static_cast<std::size_t>(r - records_.data()) + 1;
-        return i < records_.size() ? &records_[i] : nullptr;
-    }
+    uint32_t RecordCount() const override { return static_cast<uint32_t>(records_.size()); }
+    const LineRecord& RecordAt(uint32_t i) const override { return records_[i]; }
     const PageBreak* FirstBreak() const override { return &breaks_.front(); }
     int LinesPerPage() const override { return linesPerPage_; }
     int LineWidth() const override { return lineWidth_; }
     bool KeepsInitialBlanks() const override { return keepsBlanks_; }
     bool CanUpdate() const override { return canUpdate_; }
     void AddToSoftPageTotal(long delta) override { softTotal_ += delta; }
-    int ReadDisplayLine(const LineRecord* r, int32_t, const DisplayLineContext&,
+    int ReadDisplayLine(uint32_t i, int32_t, const DisplayLineContext&,
                         std::string& text) override {
-        const std::size_t i = static_cast<std::size_t>(r - records_.data());
         ++reads_;
         text = lines_[i] + "\r\n";
-        return r->Kind() == LineKind::Blank ? 2 : 0;
+        return records_[i].Kind() == LineKind::Blank ? 2 : 0;
     }
     std::string_view ContentsHeading() const override { return "Table of Contents"; }
 
