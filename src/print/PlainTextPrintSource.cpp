@@ -136,7 +136,7 @@ int PlainTextPrintSource::NextDisplaySegment(std::string& segment) {
         return kDrawBlank;
     if (first)
         segment = row.text;
-    return kDrawCode;
+    return kDrawNormal;
 }
 
 unsigned PlainTextPrintSource::SourceLineNumber(unsigned line) {

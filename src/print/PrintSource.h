@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Scanner.h" // the draw kinds
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,15 +42,6 @@ public:
 
     // Marks the file as being printed for the duration of the run of its pages.
     virtual void SetBeingPrinted(bool) {}
-};
-
-// The draw kinds of display lines.
-enum DrawKind : int {
-    kDrawCode = 0,
-    kDrawComment = 1,
-    kDrawBlank = 2,
-    kDrawPageBreak = 3,
-    kDrawHighlight = 4,
 };
 
 } // namespace marlinde

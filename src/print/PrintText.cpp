@@ -77,6 +77,11 @@ std::string FormatFileDate(std::int64_t secondsSinceEpoch) {
     return buffer;
 }
 
+std::string FormatDay(std::int64_t secondsSinceEpoch) {
+    const std::string date = FormatFileDate(secondsSinceEpoch);
+    return date.substr(0, date.find("  "));
+}
+
 std::string UpperCase(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -19,6 +19,8 @@ std::string FormatPrintPageNumber(std::uint32_t packed);
 // A file time as "%d %b %y  %H:%M" in local time, upper case, with the month
 // names of the C locale whatever the user's locale ("05 MAR 95  14:07").
 std::string FormatFileDate(std::int64_t secondsSinceEpoch);
+// The day alone, "%d %b %y" ("05 MAR 95"), as the House Style sample shows today.
+std::string FormatDay(std::int64_t secondsSinceEpoch);
 
 std::string UpperCase(std::string_view text);
 

@@ -227,7 +227,7 @@ void ZPrintJob::PrintLine(int row) {
     const DeviceFont* first = nullptr;
     const DeviceFont* second = nullptr;
     switch (kind) {
-    case kDrawCode:
+    case kDrawNormal:
         first = &text_;
         second = &comment_;
         break;
@@ -235,7 +235,7 @@ void ZPrintJob::PrintLine(int row) {
         first = &comment_;
         second = &text_;
         break;
-    case kDrawHighlight:
+    case kDrawHighlighted:
         first = &bold_;
         second = &comment_;
         break;

@@ -64,7 +64,7 @@ FakePrintSource FixtureSource() {
         const std::string& text = lines[i];
         const unsigned number = static_cast<unsigned>(i + 1);
         const auto first = text.find_first_not_of(' ');
-        FakeLine line{kDrawCode, {text}, number};
+        FakeLine line{kDrawNormal, {text}, number};
         if (first == std::string::npos) {
             line = FakeLine{kDrawBlank, {}, number};
         } else if (inBlock || text.compare(first, 2, "/*") == 0 ||
@@ -76,7 +76,7 @@ FakePrintSource FixtureSource() {
                    c != std::string::npos) {
             line.segments = {text.substr(0, c), text.substr(c)};
         } else if (first == 0 && text.back() == ')' && text.find('(') != std::string::npos) {
-            line.kind = kDrawHighlight;
+            line.kind = kDrawHighlighted;
         }
         file.pages.back().lines.push_back(line);
     }

@@ -14,7 +14,7 @@ namespace marlinde::printtest {
 // A paginated file in miniature: pages of display lines, each line a draw
 // kind, its segments and the source line it shows.
 struct FakeLine {
-    int kind = kDrawCode;
+    int kind = kDrawNormal;
     std::vector<std::string> segments;
     unsigned sourceLine = 0;
 };
@@ -130,7 +130,7 @@ inline FakePage CodePage(std::uint32_t number, std::string title, unsigned first
     FakePage page{number, std::move(title), 0, {}, true};
     for (int i = 0; i < count; ++i)
         page.lines.push_back(
-            FakeLine{kDrawCode, {"line " + std::to_string(firstSource + i)}, firstSource + i});
+            FakeLine{kDrawNormal, {"line " + std::to_string(firstSource + i)}, firstSource + i});
     return page;
 }
 

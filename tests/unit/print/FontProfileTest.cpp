@@ -5,6 +5,7 @@
 #include "app/ZApp.h"
 #include "print/HouseFonts.h"
 #include "print/HouseStyle.h"
+#include "print/RecordingPrintDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,55 @@ TEST(FontProfile, HouseStyleOkWritesFontsAndOptions) {
     EXPECT_EQ(again.lineWidth(), 80);
     EXPECT_EQ(again.linesPerPage(), 63);
     EXPECT_EQ(again.printingFonts(), choice.fonts);
+}
+
+TEST(FontProfile, PageSetupNeedsAPrinterAndStoresOnlyOk) {
+    TempDir dir;
+    const std::string path = dir.File("MARLINDE.INI");
+    WriteFile(path, "[Options]\nCommenting=2\n");
+    ScriptedPrompts prompts;
+    ZApp app(path, prompts);
+    app.LoadSettings();
+    RecordingPrinterSource printer;
+    printer.make = [] {
+        auto device = std::make_unique<RecordingPrintDevice>(1200, 1600, 600);
+        device->metricsFor = [](const DeviceFont&) { return FontMetrics{10, 24, 2}; };
+        return device;
+    };
+    int dialogs = 0;
+
+    printer.failure = 1128;
+    EXPECT_EQ(PageSetupCommand(app, printer,
+                               [&](HouseStyleChoice&, PrintDevice&) {
+                                   ++dialogs;
+                                   return true;
+                               }),
+              1128);
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(prompts.questions().size(), 1u);
+    EXPECT_EQ(prompts.questions()[0].messageId, 1128);
+
+    printer.failure = 0;
+    auto resetThenCancel = [&](HouseStyleChoice& choice, PrintDevice&) {
+        ++dialogs;
+        EXPECT_TRUE(choice.italics);
+        choice = ResetHouseStyleChoice();
+        return false;
+    };
+    EXPECT_EQ(PageSetupCommand(app, printer, resetThenCancel), 0);
+    EXPECT_EQ(app.profile().writeCount(), 0);
+    EXPECT_EQ(app.commenting(), 2);
+
+    auto ok = [&](HouseStyleChoice& choice, PrintDevice& device) {
+        ++dialogs;
+        choice.linesPerPage = 60;
+        return CheckHouseStyle(choice, ComputeCapacities(device, choice.fonts)) == 0;
+    };
+    EXPECT_EQ(PageSetupCommand(app, printer, ok), 0);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(app.commenting(), 1);
+    EXPECT_EQ(app.linesPerPage(), 60);
+    EXPECT_NE(ReadFile(path).find("Commenting=1"), std::string::npos);
 }
 
 } // namespace

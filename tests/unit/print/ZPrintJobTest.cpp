@@ -110,8 +110,8 @@ FakePrintSource FileWithContents() {
     FakePrintSource file;
     file.contentsLines = 5;
     FakePage contents{0, "/home/u/src", 0, {}, true};
-    contents.lines = {FakeLine{kDrawCode, {"Table of Contents"}, 0}, FakeLine{kDrawBlank, {}, 0},
-                      FakeLine{kDrawCode, {"Main . . . 2"}, 0}};
+    contents.lines = {FakeLine{kDrawNormal, {"Table of Contents"}, 0}, FakeLine{kDrawBlank, {}, 0},
+                      FakeLine{kDrawNormal, {"Main . . . 2"}, 0}};
     file.pages.push_back(contents);
     file.pages.push_back(CodePage(FakePrintSource::Page(1), "/home/u/src", 1));
     FakePage two = CodePage(FakePrintSource::Page(2), "Main", 1235);
@@ -189,13 +189,13 @@ TEST(PrintJob, SegmentsAlternateTheFontsOfTheirDrawKind) {
     FakePrintSource file;
     FakePage page{FakePrintSource::Page(1), "t", 0, {}, true};
     page.lines = {
-        FakeLine{kDrawCode, {"int x; ", "/* c */", " y"}, 1},
+        FakeLine{kDrawNormal, {"int x; ", "/* c */", " y"}, 1},
         FakeLine{kDrawComment, {"// c ", "code"}, 2},
-        FakeLine{kDrawHighlight, {"int main() ", "// m"}, 3},
+        FakeLine{kDrawHighlighted, {"int main() ", "// m"}, 3},
         FakeLine{kDrawBlank, {"ignored"}, 4},
         FakeLine{7, {"ignored"}, 5},
-        FakeLine{kDrawCode, {"", "after an empty first segment"}, 6},
-        FakeLine{kDrawCode, {"\xc3\xa9t\xc3\xa9 ", "ok"}, 7}, // UTF-8: 4 grid characters
+        FakeLine{kDrawNormal, {"", "after an empty first segment"}, 6},
+        FakeLine{kDrawNormal, {"\xc3\xa9t\xc3\xa9 ", "ok"}, 7}, // UTF-8: 4 grid characters
     };
     file.pages.push_back(page);
     auto job = rig.Begin(1, 1);
@@ -394,6 +394,7 @@ TEST(PrintText, FormatsPageNumbersDatesAndGridLengths) {
     tm.tm_year = 126, tm.tm_mon = 11, tm.tm_mday = 31, tm.tm_hour = 9, tm.tm_min = 5;
     tm.tm_isdst = -1;
     EXPECT_EQ(FormatFileDate(std::mktime(&tm)), "31 DEC 26  09:05");
+    EXPECT_EQ(FormatDay(std::mktime(&tm)), "31 DEC 26");
 
     EXPECT_EQ(GridLength(""), 0u);
     EXPECT_EQ(GridLength("abc"), 3u);
