@@ -112,28 +112,25 @@ TEST(ZSourceFilePagesTest, SoftBreaksCountInTheApplicationTotal) {
 }
 
 // Every system header that paginates lays out: the pages' source lines add up
-// to the file's, every display line can be reached and read, and nothing
-// crashes (this also runs under the sanitizers). Under a sanitizer a fixed
-// sample keeps the run short.
-TEST(ZSourceFilePagesTest, SystemHeadersLayOut) {
+// to the file's, and nothing crashes (this also runs under the sanitizers).
+// Every display line of a sample of them is reached and read back. The
+// headers are shared out over a few tests so that they run side by side.
+constexpr int kHeaderShards = 16;
+
+class SystemHeadersTest : public testing::TestWithParam<int> {};
+
+TEST_P(SystemHeadersTest, LayOut) {
     std::vector<std::string> headers;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(
              "/usr/include", std::filesystem::directory_options::skip_permission_denied, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file(ec) && it->path().extension() == ".h")
             headers.push_back(it->path().string());
     }
     if (headers.empty())
         GTEST_SKIP() << "no system headers";
     std::sort(headers.begin(), headers.end());
-#if defined(__SANITIZE_ADDRESS__)
-    const std::size_t stride = 8;
-#else
-    const std::size_t stride = 1;
-#endif
     ExtensionAttributes attributes = MakeAttributes(2, 80);
     attributes.setLinesPerPage(60);
     ScriptedPrompts prompts;
@@ -141,7 +138,8 @@ TEST(ZSourceFilePagesTest, SystemHeadersLayOut) {
     context.prompts = &prompts;
     std::size_t laidOut = 0;
     std::string segment;
-    for (std::size_t i = 0; i < headers.size(); i += stride) {
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < headers.size();
+         i += kHeaderShards) {
         const std::filesystem::path path(headers[i]);
         ZSourceFile file(context, path.parent_path().string(), path.filename().string(),
                          attributes);
@@ -149,14 +147,16 @@ TEST(ZSourceFilePagesTest, SystemHeadersLayOut) {
         if (file.PaginationStatus() != 0)
             continue;
         ++laidOut;
-        uint32_t sourceLines = 0, fileLines = 0;
-        for (const Page* p = file.Pages().Pages().First(); p; p = p->next)
+        uint32_t sourceLines = 0, fileLines = 0, displayLines = 0;
+        for (const Page* p = file.Pages().Pages().First(); p; p = p->next) {
             sourceLines += p->sourceLines;
+            displayLines += p->lines + 1;
+        }
         for (int r = 0; r < file.RecordCount(); ++r)
             fileLines += file.Record(r)->ContinuesSplitLine() ? 0 : 1;
         ASSERT_EQ(sourceLines, fileLines) << headers[i];
-        // Walk every line of a sample of the files (reading back is the slow part).
-        if (i % (16 * stride) != 0)
+        ASSERT_EQ(displayLines, file.TotalDisplayLines()) << headers[i];
+        if (i % (16 * kHeaderShards) != static_cast<std::size_t>(GetParam()))
             continue;
         const uint32_t total = file.TotalDisplayLines();
         for (uint32_t n = 0; n < total; ++n) {
@@ -170,6 +170,8 @@ TEST(ZSourceFilePagesTest, SystemHeadersLayOut) {
     }
     EXPECT_GT(laidOut, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, SystemHeadersTest, testing::Range(0, kHeaderShards));
 
 } // namespace
 } // namespace marlinde
