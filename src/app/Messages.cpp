@@ -165,6 +165,9 @@ constexpr Entry kMessages[] = {
     {1181, "Table of Contents Line Indexing Page %1"},
     {1182, "You can use the Goto command from the shortcut menu or double click on the index line "
            "itself to go to the start of this page."},
+    // A telltale file that does not read whole.
+    {1183, "Telltale file %1 is damaged.  The records that could be read are kept, and the next "
+           "print or update writes a sound file."},
 };
 
 // Status-bar prompts of the commands, sorted by command id.

@@ -1,5 +1,6 @@
 #include "TelltaleTestSupport.h"
 
+#include "app/Messages.h"
 #include "history/TelltaleImage.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,8 @@ TEST(ZTelltale, ADamagedFileIsReportedOnceAndWrittenSoundlyNextTime) {
     EXPECT_TRUE(h.telltale.LoadedDamaged());
     EXPECT_EQ(h.prompts.asked, (std::vector<int>{ZTelltale::kDamagedMessage}));
     EXPECT_EQ(h.prompts.args[0], dir / "marlinde.tta");
+    EXPECT_NE(FormatMessage(ZTelltale::kDamagedMessage, dir / "marlinde.tta").find(dir.path()),
+              std::string::npos);
     EXPECT_EQ(h.telltale.Status(h.Entry("a.c")), TelltaleStatus::Unchanged);
     EXPECT_EQ(h.telltale.Status(h.Entry("b.c")), TelltaleStatus::NeverPrinted);
     h.telltale.Load();
