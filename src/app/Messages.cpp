@@ -78,6 +78,9 @@ constexpr Entry kMessages[] = {
     {1099, "File %1 has more than 64,000 lines."},
     {1100, "Telltale file %1 is not available.  It is probably temporarily in use by another "
            "program.  Try Retry or if that fails, Cancel to terminate Marlinde. "},
+    // A telltale file that does not read whole.
+    {1101, "Telltale file %1 is damaged.  The records that could be read are kept, and the next "
+           "print or update writes a sound file."},
     {1112, "You must supply a name (up to 16 characters) for assembler files with this extension, "
            "eg 'Asm program' or 'Asm header'."},
     {1113, "You must supply a name (up to 16 characters) for Basic  files with this extension, eg "
@@ -165,9 +168,6 @@ constexpr Entry kMessages[] = {
     {1181, "Table of Contents Line Indexing Page %1"},
     {1182, "You can use the Goto command from the shortcut menu or double click on the index line "
            "itself to go to the start of this page."},
-    // A telltale file that does not read whole.
-    {1183, "Telltale file %1 is damaged.  The records that could be read are kept, and the next "
-           "print or update writes a sound file."},
 };
 
 // Status-bar prompts of the commands, sorted by command id.

@@ -32,7 +32,7 @@ class ZTelltale {
 public:
     // Message ids used here.
     static constexpr int kNotAvailableMessage = 1100;
-    static constexpr int kDamagedMessage = 1183;
+    static constexpr int kDamagedMessage = 1101;
     // The exit status when the user ends the program at the Retry/Cancel question.
     static constexpr int kTerminateStatus = 3;
 
