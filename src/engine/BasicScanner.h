@@ -4,11 +4,12 @@
 
 namespace marlinde {
 
-// Basic sources. Its own line rules are still to come: until then the base line rules with the
-// comment code "'".
+// Basic sources: comments from a single quote or the keyword REM to the end
+// of the line, strings in double quotes, FUNCTION and SUB headings.
 class BasicScanner : public Scanner {
 public:
     BasicScanner(ZSourceFile& owner, ScanState& state);
+    void scanLine(char* text) override;
 };
 
 } // namespace marlinde

@@ -1,17 +1,103 @@
 #include "engine/FortranScanner.h"
 
 #include "app/ExtensionAttributes.h"
-
-#include <algorithm>
+#include "engine/ScanKeyword.h"
 
 namespace marlinde {
 
 FortranScanner::FortranScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
-    commentCode_.assign(1, 'C');
+    commentCode_.assign(1, '!'); // only the title length rule uses it
+}
+
+bool FortranScanner::FreeFormAt(std::int32_t offset) const {
+    return freeFormOffset_ != kNoFreeForm && offset > freeFormOffset_;
 }
 
 std::string FortranScanner::markerLeader() const {
-    return "C**";
+    bool freeForm =
+        FormattingOffset() >= 0 ? FreeFormAt(FormattingOffset()) : freeFormOffset_ != kNoFreeForm;
+    return freeForm ? "!**" : "C**";
+}
+
+void FortranScanner::scanLine(char* text) {
+    ScanState& s = state_;
+    BeginLine(text);
+    // While the file is scanned the directive has been seen before this line
+    // or not at all; a rescan goes by the line's offset.
+    const bool freeForm = scanning_ ? freeFormOffset_ != kNoFreeForm : FreeFormAt(s.lineOffset);
+    const bool quoteComments = (languageOptions_ & ExtensionAttributes::kQuoteComments) != 0;
+    bool heading = false;
+    int words = 0;
+    bool inWord = false;
+    bool lastWordIsEnd = false;
+    const char* wordStart = text;
+    char* p = text;
+    Flow flow;
+    for (;;) {
+        auto c = static_cast<unsigned char>(*p);
+        if (s.commentState == 0) {
+            bool column1 = s.length == 0;
+            bool opener = (c == '!' && (freeForm || s.columns != 5)) ||
+                          (column1 && c == '"' && freeForm && quoteComments) ||
+                          (column1 && !freeForm && (c == 'C' || c == 'c' || c == '*'));
+            if (opener) {
+                int opened = p == text ? 2 : 1;
+                s.commentState = opened;
+                if (column1) {
+                    s.commentStateAtStart = opened;
+                } else if (commentStyle_ != 0) {
+                    PutSeparator();
+                }
+            } else if (!inWord && c > 32) {
+                if (column1 && c == '$' && scanning_ && freeFormOffset_ == kNoFreeForm &&
+                    ScanKeyword::At(p + 1, "FREEFORM")) {
+                    freeFormOffset_ = s.lineOffset;
+                }
+                char f = static_cast<char>(c | 0x20);
+                // "END FUNCTION" closes a function; it does not start one.
+                if (!heading &&
+                    ((f == 'f' && words <= 2 && !(words >= 1 && lastWordIsEnd) &&
+                      ScanKeyword::At(p, "FUNCTION")) ||
+                     (words == 0 && ((f == 'p' && ScanKeyword::At(p, "PROGRAM")) ||
+                                     (f == 's' && ScanKeyword::At(p, "SUBROUTINE")))))) {
+                    heading = true;
+                }
+            }
+        }
+        if (c > 32 && !inWord) {
+            inWord = true;
+            wordStart = p;
+        } else if (c <= 32 && inWord) {
+            inWord = false;
+            ++words;
+            lastWordIsEnd = p - wordStart == 3 && ScanKeyword::At(wordStart, "END");
+        }
+        flow = PlainByte(p);
+        if (flow != Flow::Next) {
+            break;
+        }
+    }
+    if (flow == Flow::Split) {
+        return;
+    }
+    CloseLine(p);
+    LineKind kind = NonBlank() ? LineKind::Code : LineKind::Blank;
+    if (kind == LineKind::Code && heading) {
+        kind = LineKind::Highlight;
+    }
+    if (s.commentStateAtStart == 2 && parseMarker(1)) {
+        kind = LineKind::Marker;
+    } else if (kind == LineKind::Code) {
+        if (s.commentStateAtStart == 2) {
+            kind = LineKind::BlockComment;
+        } else if (s.commentStateAtStart == 1) {
+            kind = LineKind::LineComment;
+        }
+    }
+    s.kind = kind;
+    if (StoreLine(false)) {
+        s.commentState = 0; // every Fortran comment ends with its line
+    }
 }
 
 } // namespace marlinde

@@ -1,9 +1,5 @@
 #include "engine/ListingScanner.h"
 
-#include "app/ExtensionAttributes.h"
-
-#include <algorithm>
-
 namespace marlinde {
 
 ListingScanner::ListingScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
@@ -14,9 +10,23 @@ void ListingScanner::scanLine(char* text) {
     BeginLine(text);
     char* p = text;
     Flow flow;
-    do {
+    for (;;) {
+        auto c = static_cast<unsigned char>(*p);
+        // Form feed, bell and end-of-file bytes are text like any other here.
+        if (c == '\f' || c == 7 || c == 26) {
+            if (!Room(p, 1, 1) && p != text) {
+                flow = EndBefore(p);
+                break;
+            }
+            PutChar(c);
+            ++p;
+            continue;
+        }
         flow = PlainByte(p);
-    } while (flow == Flow::Next);
+        if (flow != Flow::Next) {
+            break;
+        }
+    }
     if (flow == Flow::Split) {
         return;
     }

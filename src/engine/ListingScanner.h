@@ -4,7 +4,9 @@
 
 namespace marlinde {
 
-// A plain listing of any file: its text without comment, string or marker recognition.
+// A plain listing of any file: its text without comment, string or marker
+// recognition, so nothing in it is ever taken for a page break. The precis
+// shares these line rules.
 class ListingScanner : public Scanner {
 public:
     ListingScanner(ZSourceFile& owner, ScanState& state);

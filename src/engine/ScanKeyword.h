@@ -8,7 +8,8 @@ class ScanKeyword {
 public:
     // True when `p` starts with `upperWord` in any case and the byte after it
     // is below 33. Stops at the first mismatch, so it never reads past a NUL.
-    static bool At(const unsigned char* p, const char* upperWord) {
+    static bool At(const char* text, const char* upperWord) {
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
         for (; *upperWord != '\0'; ++p, ++upperWord) {
             unsigned char c = *p;
             if (c >= 'a' && c <= 'z')

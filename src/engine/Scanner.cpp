@@ -452,7 +452,9 @@ int Scanner::formatMarker(char* buffer, const PageBreak& node) const {
     if (node.kind == kSoftBreak) {
         return 0;
     }
+    formattingOffset_ = node.offset;
     std::string text = markerLeader();
+    formattingOffset_ = -1;
     if (node.kind == kHardBreak) {
         if (!text.empty()) {
             text.pop_back();

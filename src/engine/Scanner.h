@@ -109,6 +109,8 @@ public:
     int LinesPerPage() const { return linesPerPage_; }
     int TabSetting() const { return tab_; }
     const std::string& CommentCode() const { return commentCode_; }
+    // 0, or the message id of a failure of beginScan (the file is then not scanned).
+    int BeginStatus() const { return beginStatus_; }
 
     ScanState& state() { return state_; }
     const ScanState& state() const { return state_; }
@@ -175,6 +177,10 @@ protected:
     int boldLength_ = 0;      // -1: no bold code, title-word highlighting instead
     int rescanWidth_ = 255;   // width of display rescans and of lifted scans
     bool commentsEndWithLine_ = true;
+    // The file offset of the break formatMarker is writing, -1 otherwise
+    // (a scanner whose leader depends on the place asks for it).
+    std::int32_t FormattingOffset() const { return formattingOffset_; }
+    int beginStatus_ = 0;
     // The line being closed would leave a block comment that any marker
     // written after it would close.
     bool markersCloseBlockComments_ = false;
@@ -195,6 +201,7 @@ private:
     bool entryQuote_ = false;
     int entryScannerState_ = 0;
 
+    mutable std::int32_t formattingOffset_ = -1;
     const PageBreak* cachedTopic_ = nullptr;
     std::string cachedTitle_;
     std::vector<std::string> titleWords_;

@@ -193,6 +193,11 @@ void ZSourceFile::ReadAndScan() {
     Scanner& scanner = *scanner_;
     scanner.SetScanning(true);
     scanner.beginScan();
+    if (scanner.BeginStatus() != 0) {
+        status_ = scanner.BeginStatus();
+        scanner.SetScanning(false);
+        return;
+    }
     std::int64_t remaining = io.InputSize();
     if (remaining <= 0) {
         status_ = 1097;
@@ -243,8 +248,10 @@ void ZSourceFile::ReadAndScan() {
         state.chunkLines = state.chunkNonBlankLines = state.chunkBytes = 0;
         while (state.chunkBytes < n) {
             int before = state.chunkBytes;
+            int linesBefore = state.chunkLines;
             scanner.scanLine(buffer + state.chunkBytes);
-            if (state.chunkBytes == before || outOfMemory_) {
+            // Lines of no bytes are the dump's headings and blank lines.
+            if ((state.chunkBytes == before && state.chunkLines == linesBefore) || outOfMemory_) {
                 break; // nothing taken: never loop on the same bytes
             }
         }
@@ -298,6 +305,11 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     }
     state.quoteState = record.QuoteAtStart();
     state.continuationFlag = false;
+    // What a scanner may need to rebuild a line: where it is (Fortran's form),
+    // its kind and its bytes (the dump's headings and data lines).
+    state.lineOffset = offset;
+    state.kind = kind;
+    state.bytesConsumed = got;
     state.scannerState = 0;
     if (scanner_ == nullptr) {
         state.line[0] = state.line[1] = '\0';

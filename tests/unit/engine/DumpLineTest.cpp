@@ -29,8 +29,9 @@ TEST(DumpLine, FullAndPartialLines) {
     // column stays where the heading puts it.
     EXPECT_EQ(Line(768, "A"),
               "      768 00000300 | 41" + std::string(34, ' ') + "| A" + std::string(15, ' '));
-    EXPECT_EQ(Line(0, "\x7f\x80\xff\x1f "),
-              "        0 00000000 | 7F80FF1F 20" + std::string(25, ' ') + "| \x7f... " + std::string(11, ' '));
+    EXPECT_EQ(Line(0, "\x7f\x80\xff\x1f "), "        0 00000000 | 7F80FF1F 20" +
+                                                std::string(25, ' ') + "| \x7f... " +
+                                                std::string(11, ' '));
     EXPECT_EQ(Line(0, "").substr(0, 21), "        0 00000000 | ");
 }
 

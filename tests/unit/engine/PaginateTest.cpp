@@ -67,7 +67,7 @@ TEST(Paginate, BinaryQuestion) {
         int formatKind;
     };
     for (Case c : {Case{PromptAnswer::No, 1, kText}, Case{PromptAnswer::Cancel, 2, kText},
-                   Case{PromptAnswer::Yes, 1, 11}}) {
+                   Case{PromptAnswer::Yes, 1097, 11}}) {
         ScanBench bench;
         bench.prompts.QueueAnswer(c.answer);
         ZSourceFile& file =
@@ -76,8 +76,8 @@ TEST(Paginate, BinaryQuestion) {
         EXPECT_EQ(bench.prompts.questions()[0].messageId, 1096);
         EXPECT_EQ(bench.prompts.questions()[0].buttons, PromptButtons::YesNoCancel);
         EXPECT_EQ(bench.prompts.questions()[0].arg1, "b.txt");
-        // Yes switches to the precis and paginates again; the precis of this
-        // file is not made yet, so the second pass stops without asking again.
+        // Yes switches to the precis and paginates again without asking again;
+        // this file has no printable run of five, so its precis is empty.
         EXPECT_EQ(file.PaginationStatus(), c.status);
         EXPECT_EQ(file.Attributes().formatKind(), c.formatKind);
     }
