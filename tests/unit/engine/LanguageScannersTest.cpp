@@ -149,14 +149,14 @@ TEST(LanguageScanners, FortranFreeFormDirective) {
     ZSourceFile& file = bench.Paginate("a.f", source, MakeAttributes(kFortran));
     EXPECT_EQ(Kinds(file), (std::vector<LineKind>{LineKind::BlockComment, LineKind::Code,
                                                   LineKind::Code, LineKind::Code, LineKind::Code}));
-    ZSourceFile& quotes = bench.Paginate(
-        "b.f", source, MakeAttributes(kFortran, 80, ExtensionAttributes::kQuoteComments));
-    EXPECT_EQ(quotes.Record(3)->Kind(), LineKind::BlockComment);
     // Markers written later take the leader of the form at their place: up
     // to the directive line the fixed form, after it the free form.
     EXPECT_EQ(Marker(file, 0, kTopicBreak, "Setup"), "C** Setup */\r\n");
     EXPECT_EQ(Marker(file, 12, kHardBreak, nullptr), "C**/\r\n");
     EXPECT_EQ(Marker(file, 22, kGroupTopicBreak, "Main"), "!*! Main */\r\n");
+    ZSourceFile& quotes = bench.Paginate(
+        "b.f", source, MakeAttributes(kFortran, 80, ExtensionAttributes::kQuoteComments));
+    EXPECT_EQ(quotes.Record(3)->Kind(), LineKind::BlockComment);
     ZSourceFile& fixed = bench.Paginate("c.f", "      X = 1\n", MakeAttributes(kFortran));
     EXPECT_EQ(Marker(fixed, 12, kTopicBreak, "Setup"), "C** Setup */\r\n");
 }
