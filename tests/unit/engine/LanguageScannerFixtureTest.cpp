@@ -1,10 +1,12 @@
 // Expected-output tests of the Pascal, Fortran, Basic, listing, dump and
 // precis scanners: each fixture source under tests/fixtures/<scanner>/ is
-// paginated, and its text lines (kind, bytes, inset, the text as the display
-// rescans it) and page breaks must equal the .expected file beside it. A
-// mismatch writes a .new file beside the expected one, to compare and, when
-// right, to promote.
+// paginated, and its display lines as `marlinde --show --kinds` writes them
+// (draw kind, then the text; page-break lines with their numbers and titles)
+// must equal the .expected file beside it. A mismatch writes a .new file
+// beside the expected one, to compare and, when right, to promote.
 #include "ScanTestSupport.h"
+
+#include "app/ShowCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +34,6 @@ const char* KindName(LineKind kind) {
     return "?";
 }
 
-const char* BreakName(int kind) {
-    static const char* names[] = {"soft", "hard", "topic", "group"};
-    return kind >= 0 && kind <= 3 ? names[kind] : "?";
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -44,37 +41,30 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The fixture's lines and breaks in the expected-file form.
-std::string Describe(ZSourceFile& file, bool checkRescanKinds) {
-    std::ostringstream out;
-    out << "status " << file.PaginationStatus() << "\n";
+// A display rescan classifies a line as the scan did (markers are found only
+// while scanning, pieces of split lines stand alone).
+void CheckRescanKinds(ZSourceFile& file) {
     std::int32_t offset = 0;
     for (int i = 0; i < file.RecordCount(); ++i) {
         const LineRecord& r = *file.Record(i);
         file.ReadLine(r, offset);
         const ScanState& s = file.Context().scanState;
-        char head[40];
-        std::snprintf(head, sizeof head, "%-12s %3d %2d ", KindName(r.Kind()), r.ByteCount(),
-                      r.Inset());
-        out << head << Readable(s.line, s.length) << "\n";
-        // A display rescan classifies a line as the scan did (markers are
-        // found only while scanning, pieces of split lines stand alone).
-        if (checkRescanKinds && r.Kind() != LineKind::Marker && r.Inset() == 0) {
+        if (r.Kind() != LineKind::Marker && r.Inset() == 0) {
             EXPECT_EQ(KindName(s.kind), std::string(KindName(r.Kind())))
                 << file.Name() << " line " << i << ": " << Readable(s.line, s.length);
         }
         offset += r.ByteCount();
     }
-    for (const PageBreak* b = file.FirstBreak(); b != nullptr; b = b->next) {
-        if (b->offset < 0) {
-            continue; // the file's own first node
-        }
-        out << "break " << b->offset << " " << BreakName(b->kind);
-        if (b->title != nullptr) {
-            out << " " << std::string(b->title, b->titleLength);
-        }
-        out << "\n";
+}
+
+std::string Shown(ZSourceFile& file) {
+    if (file.PaginationStatus() != 0) {
+        return "status " + std::to_string(file.PaginationStatus()) + "\n";
     }
+    std::ostringstream out;
+    ShowOptions options;
+    options.kinds = true;
+    WriteDisplayLines(file, options, out);
     return out.str();
 }
 
@@ -100,7 +90,10 @@ TEST_P(ScannerFixtures, MatchExpectedOutput) {
     }
     ZSourceFile& file = bench.Paginate(name, bytes, attributes);
     bool textScanner = f.formatKind < ExtensionAttributes::kListing;
-    std::string actual = Describe(file, textScanner);
+    if (textScanner) {
+        CheckRescanKinds(file);
+    }
+    std::string actual = Shown(file);
     std::string expectedPath = source + ".expected";
     std::string expected = ReadFile(expectedPath);
     if (actual != expected) {
