@@ -7,6 +7,7 @@
 namespace marlinde {
 
 class UserPrompts;
+class ZEditHistory;
 
 // The single instances that pagination shares across files: the file reader,
 // the scan state and the block allocator, with the application's count of
@@ -16,8 +17,9 @@ struct PaginationContext {
     SourceIO sourceIO;
     ScanState scanState;
     BlockAllocator blocks;
-    int softPageBreaks = 0;         // over all scheduled files
-    UserPrompts* prompts = nullptr; // none: questions are answered No
+    int softPageBreaks = 0;              // over all scheduled files
+    UserPrompts* prompts = nullptr;      // none: questions are answered No
+    ZEditHistory* editHistory = nullptr; // none: page-break edits are not recorded
 };
 
 } // namespace marlinde

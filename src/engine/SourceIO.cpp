@@ -1,5 +1,7 @@
 #include "engine/SourceIO.h"
 
+#include "engine/SourceRewrite.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -122,6 +124,7 @@ int SourceIO::OpenInput(const std::string& path) {
             now.st_ino == open.st_ino) {
             size_ = open.st_size;
             time_ = open.st_mtime;
+            identity_ = FileIdentity::Of(open);
             return LockDirectory(path);
         }
     }
@@ -154,6 +157,7 @@ int SourceIO::OpenInput(const std::string& path) {
     position_ = 0;
     size_ = st.st_size;
     time_ = st.st_mtime;
+    identity_ = FileIdentity::Of(st);
     device_ = st.st_dev;
     inode_ = st.st_ino;
     name_ = path;

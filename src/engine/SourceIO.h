@@ -1,10 +1,16 @@
 #pragma once
 
+#include "engine/FileIdentity.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace marlinde {
+
+class FileLayer;
+class SourceRewrite;
 
 // The one reader of source files. One file is open at a time; reads go into
 // one 32,800-byte buffer at sequential positions. Other Marlinde instances are
@@ -34,6 +40,8 @@ public:
 
     std::int64_t InputSize() const { return size_; }
     std::int64_t InputTime() const { return time_; }
+    // The version of the file opened (what a rewrite checks it still is).
+    const FileIdentity& InputIdentity() const { return identity_; }
     const std::string& InputName() const { return name_; }
 
     // The work buffer (allocated on first use); marks it in use.
@@ -54,6 +62,23 @@ public:
     // errno of a failed open, read or lock → message id.
     static int MessageForErrno(int error);
 
+    // Rewriting a source with its page-break markers (SourceIORewrite.cpp):
+    // the input is closed, `path` is copied to "~KORDEL~.TMP" beside it with
+    // the changes, and the copy takes the source's place only when complete
+    // and only if the source is still the version `expected` (1043 if not).
+    // Each returns 0 or the message id of the first failure; after a failure
+    // the source is as it was and the temporary file is gone.
+    int BeginRewrite(const std::string& path, const FileIdentity& expected);
+    void CopyThrough(std::int64_t count);
+    void SkipInput(std::int64_t count);
+    void WriteOutput(const char* bytes, std::size_t count);
+    int FinishRewrite();
+    std::int64_t RewriteInputSize() const;
+    // Where a failed in-place rewrite left the complete new text (see SourceRewrite).
+    std::string RewriteKeptCopy() const;
+    // The system calls of the rewrite (tests inject failures); null: the real ones.
+    void SetFileLayer(FileLayer* files) { files_ = files; }
+
 private:
     bool IsOwnExecutable(const std::string& path) const;
     int LockDirectory(const std::string& path);
@@ -70,6 +95,10 @@ private:
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
     std::string executable_;
+    FileIdentity identity_;
+    FileLayer* files_ = nullptr;
+    std::unique_ptr<SourceRewrite> rewrite_;
+    std::string keptCopy_;
 };
 
 } // namespace marlinde

@@ -1,6 +1,7 @@
 #include "engine/SourceRewrite.h"
 
 #include "engine/FileLayer.h"
+#include "engine/SourceIO.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,37 +16,8 @@ namespace {
 constexpr int kChangedMeanwhile = 1043;
 constexpr int kPartlyRewritten = 1044;
 
-// errno of a failed file operation → message id.
 int MessageForError(int error) {
-    switch (error) {
-    case ENOENT:
-        return 1029;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return 1030;
-    case EMFILE:
-    case ENFILE:
-        return 1031;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-        return 1032;
-    case EISDIR:
-        return 1033;
-    case EWOULDBLOCK:
-        return 1038;
-    case ENOSPC:
-    case EDQUOT:
-        return 1040;
-    case EIO:
-        return 1037;
-    case ESPIPE:
-        return 1036;
-    default:
-        return 1042;
-    }
+    return SourceIO::MessageForErrno(error);
 }
 
 std::string DirectoryOf(const std::string& path) {

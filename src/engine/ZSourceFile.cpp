@@ -154,6 +154,7 @@ void ZSourceFile::Paginate() {
             status_ = open;
             return;
         }
+        paginatedIdentity_ = context_.sourceIO.InputIdentity();
         ReadAndScan();
         context_.sourceIO.ReleaseBuffer();
         if (status_ == kRetryAsPrecis) {

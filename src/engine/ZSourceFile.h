@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/ExtensionAttributes.h"
+#include "editing/PageBreakEditor.h"
 #include "engine/BlockPool.h"
+#include "engine/FileIdentity.h"
 #include "engine/LineRecord.h"
 #include "engine/PageBreak.h"
 #include "engine/PageModel.h"
@@ -24,7 +26,7 @@ class ZPageIterator;
 // One scheduled file and its pagination: its attributes, its scanner, four
 // bytes per text line in pooled blocks and its page breaks. The file's text is
 // never kept; lines are read again from disk when they are shown or printed.
-class ZSourceFile {
+class ZSourceFile : public PageBreakEditor {
 public:
     // PaginationStatus values besides 0 and the message ids.
     static constexpr int kDeclinedBinary = 1;
@@ -123,7 +125,7 @@ public:
     uint32_t TotalDisplayLines() const { return pages_.TotalDisplayLines(); }
     uint32_t ContentsLines() const { return pages_.ContentsLines(); }
     void SetIndexWidth(int width) { pages_.SetIndexWidth(width); }
-    uint32_t SeekDisplayLine(uint32_t n);
+    uint32_t SeekDisplayLine(uint32_t n) override;
     int NextDisplaySegment(std::string& segment);
     void RestartSegments() { pages_.RestartSegments(); }
     uint32_t LastDisplayLine();
@@ -145,7 +147,33 @@ public:
         return pages_.CurrentPage() ? pages_.CurrentPage()->lines + 1 : 0;
     }
 
+    // Page-break edits (ZSourceFileEdits.cpp). Each works at the display
+    // cursor, lays the pages out again at once and records itself in the
+    // context's edit history; nothing is written to disk until SaveEdits.
+    int InsertPageBreak(int kind, const char* title) override;
+    int UpdatePageBreak(int kind, const char* title) override;
+    // Gives the target display line's new index.
+    uint32_t RemovePageBreakFor(uint32_t target);
+    int DeletePageBreak() override;
+    // Writes the changed breaks into the source and paginates it again; 0 or
+    // the message id reported (nothing is written when the history holds no
+    // edit or the file cannot be updated).
+    int SaveEdits();
+    // The version of the file the last pagination read.
+    const FileIdentity& PaginatedIdentity() const { return paginatedIdentity_; }
+    // Last-write time (seconds since 1970) found after the last save; 0 if none.
+    std::uint32_t ModificationTime() const { return modificationTime_; }
+    void SetModificationTime(std::uint32_t time) { modificationTime_ = time; }
+
 private:
+    void SetKindAndTitle(PageBreak& node, int kind, const char* title);
+    void PlaceNewBreak(PageBreak& node);
+    void Repaginate();
+    uint32_t DisplayLineOfBreak(const PageBreak* node);
+    PageBreak* NewBreak(std::int32_t offset);
+    void LinkBefore(PageBreak* node, PageBreak* before);
+    void Unlink(PageBreak* node);
+
     class PageAccess;
     PageSource& PageInput();
 
@@ -177,6 +205,8 @@ private:
     std::unique_ptr<PageSource> pageAccess_;
     StoredPagesLookup storedPages_;
     int printSelection_ = 17; // ChangedPages
+    FileIdentity paginatedIdentity_;
+    std::uint32_t modificationTime_ = 0;
 };
 
 } // namespace marlinde
