@@ -1,9 +1,14 @@
 // Pages per second printing a large source to PDF through the Qt device, in
-// the default house style. The file is $MARLINDE_BENCH_FILE, else a large
-// system header.
+// the default house style: every line read again from disk and rescanned. The file is
+// $MARLINDE_BENCH_FILE, else a large system header.
+#include "app/ExtensionAttributes.h"
+#include "app/ScriptedPrompts.h"
+#include "app/ZApp.h"
+#include "engine/PaginationContext.h"
+#include "engine/ZSourceFile.h"
 #include "platform/QtPrinterSource.h"
 #include "print/HouseFonts.h"
-#include "print/PlainTextPrintSource.h"
+#include "print/SourceFilePrintSource.h"
 #include "print/ZPrintJob.h"
 
 #include <QDir>
@@ -28,20 +33,30 @@ std::string BenchFile() {
 }
 
 void PrintToPdf(benchmark::State& state) {
-    const std::string file = BenchFile();
-    marlinde::PlainTextPrintSource source(file, 80, 63);
-    if (file.empty() || !source.Load()) {
+    const std::filesystem::path file = BenchFile();
+    QTemporaryDir dir;
+    // Paginated as the program does it, with the default house style.
+    marlinde::ScriptedPrompts prompts;
+    marlinde::ZApp app(dir.filePath("MARLINDE.INI").toStdString(), prompts);
+    app.Start();
+    marlinde::ExtensionAttributes attributes;
+    attributes.InitForFile(app, file.filename().string());
+    marlinde::PaginationContext context;
+    marlinde::ZSourceFile paginated(context, file.parent_path().string(), file.filename().string(),
+                                    attributes);
+    paginated.Paginate();
+    if (file.empty() || paginated.PaginationStatus() != 0) {
         state.SkipWithError("no file to print");
         return;
     }
-    QTemporaryDir dir;
+    marlinde::SourceFilePrintSource source(paginated);
     const QString pdf = dir.filePath("bench.pdf");
     marlinde::QtPrinterSource printer;
     printer.SetPdfOutput(pdf);
     marlinde::PrintSetup setup;
     setup.printer = &printer;
     setup.fonts = marlinde::DefaultPrintingFonts();
-    const auto pages = static_cast<unsigned>(source.PageCount());
+    const auto pages = static_cast<unsigned>(source.PagesToPrint().size());
     for (auto _ : state) {
         auto job = marlinde::BeginPrintJob(setup, 1, pages);
         if (marlinde::PrintFile(job, source) != 0) {

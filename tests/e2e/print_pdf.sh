@@ -18,7 +18,9 @@ touch -d "2026-03-05 14:07" "$work/Sample.C"
     fail "print failed: $(cat "$work/err.txt")"
 [ "$(pdfinfo "$work/out.pdf" | awk '/^Pages:/ {print $2}')" = 1 ] || fail "not one page"
 pdftotext -layout "$work/out.pdf" "$work/out.txt"
-grep -Eq "^ *\.C file +$work\$" "$work/out.txt" || fail "header: $(head -n 1 "$work/out.txt")"
+# Header: the file's display name and, as the first page's title, its directory.
+title=$(printf '%s' "$work" | tr '[:lower:]' '[:upper:]')
+grep -Eq "^ *C program +$title\$" "$work/out.txt" || fail "header: $(head -n 1 "$work/out.txt")"
 grep -Eq "05 MAR 26 +14:07 +1 +SAMPLE\.C" "$work/out.txt" || fail "footer"
 # Every line of the source, in order.
 grep -v '^ *$' "$root/tests/fixtures/print/sample.c" | sed 's/^ *//' >"$work/want.txt"

@@ -1,9 +1,12 @@
+#include "../unit/engine/ScanTestSupport.h"
 #include "../unit/print/FakePrintSource.h"
 
 #include "platform/QtPrintDevice.h"
 #include "platform/QtPrinterSource.h"
 #include "print/HouseFonts.h"
 #include "print/PrintText.h"
+#include "print/RecordingPrintDevice.h"
+#include "print/SourceFilePrintSource.h"
 #include "print/ZPrintJob.h"
 
 #include <QFile>
@@ -20,9 +23,6 @@
 namespace marlinde {
 namespace {
 
-using printtest::FakeLine;
-using printtest::FakePage;
-using printtest::FakePrintSource;
 using printtest::FakeProgress;
 
 void EnsureApp() {
@@ -34,54 +34,24 @@ void EnsureApp() {
         new QGuiApplication(argc, argv);
 }
 
-std::vector<std::string> FixtureLines() {
-    std::ifstream in(std::string(MARLINDE_FIXTURES) + "/print/sample.c");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+std::string Fixture(const char* name) {
+    std::ifstream in(std::string(MARLINDE_FIXTURES) + "/print/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The fixture in two pages of 27 lines, with comments and function headings
-// told apart the way a C scanner would.
-FakePrintSource FixtureSource() {
-    FakePrintSource file;
-    file.name = "sample.c";
-    file.displayName = ".C file";
-    file.time = 1700000000;
-    file.linesPerPage = 30;
-    const auto lines = FixtureLines();
-    bool inBlock = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i % 27 == 0) {
-            FakePage page{static_cast<std::uint32_t>(i / 27 + 1) << 16,
-                          i == 0 ? "/src" : "Printing",
-                          0,
-                          {},
-                          true};
-            file.pages.push_back(page);
-        }
-        const std::string& text = lines[i];
-        const unsigned number = static_cast<unsigned>(i + 1);
-        const auto first = text.find_first_not_of(' ');
-        FakeLine line{kDrawNormal, {text}, number};
-        if (first == std::string::npos) {
-            line = FakeLine{kDrawBlank, {}, number};
-        } else if (inBlock || text.compare(first, 2, "/*") == 0 ||
-                   text.compare(first, 2, "//") == 0) {
-            line.kind = kDrawComment;
-            inBlock = (inBlock || text.compare(first, 2, "/*") == 0) &&
-                      text.find("*/") == std::string::npos;
-        } else if (const auto c = std::min(text.find("/*"), text.find("//"));
-                   c != std::string::npos) {
-            line.segments = {text.substr(0, c), text.substr(c)};
-        } else if (first == 0 && text.back() == ')' && text.find('(') != std::string::npos) {
-            line.kind = kDrawHighlighted;
-        }
-        file.pages.back().lines.push_back(line);
+// A C fixture with three topics, paginated in a directory of its own.
+struct PaginatedFixture {
+    test::TempDirectory dir;
+    PaginationContext context;
+    std::unique_ptr<ZSourceFile> file;
+
+    PaginatedFixture() {
+        dir.Write("wordlen.c", Fixture("wordlen.c"));
+        file = std::make_unique<ZSourceFile>(context, dir.path(), "wordlen.c",
+                                             test::MakeAttributes(2));
+        file->Paginate();
     }
-    return file;
-}
+};
 
 QString RunTool(const QString& program, const QStringList& args) {
     QProcess p;
@@ -90,15 +60,19 @@ QString RunTool(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int PrintToPdf(FakePrintSource& file, const QString& pdf, PrintProgress* progress = nullptr) {
-    QtPrinterSource printer;
-    printer.SetPdfOutput(pdf);
+int Print(PrintSource& file, PrinterSource& printer, PrintProgress* progress = nullptr) {
     PrintSetup setup;
     setup.printer = &printer;
     setup.fonts = DefaultPrintingFonts();
     setup.progress = progress;
     auto job = BeginPrintJob(setup, 1, static_cast<unsigned>(file.PagesToPrint().size()));
     return PrintFile(job, file);
+}
+
+int PrintToPdf(PrintSource& file, const QString& pdf, PrintProgress* progress = nullptr) {
+    QtPrinterSource printer;
+    printer.SetPdfOutput(pdf);
+    return Print(file, printer, progress);
 }
 
 struct Word {
@@ -135,32 +109,48 @@ TEST(QtPrintDevice, StoredFacesResolveToMetricCompatibleFonts) {
 
 TEST(QtPrintDevice, PrintsTheFixtureToPdf) {
     EnsureApp();
+    PaginatedFixture fixture;
+    ASSERT_EQ(fixture.file->PaginationStatus(), 0);
+    SourceFilePrintSource source(*fixture.file);
+    const auto pageCount = static_cast<int>(source.PagesToPrint().size());
+    ASSERT_EQ(pageCount, 4); // contents and three topics
+
+    // What the engine draws, page by page, from a recording of the same run.
+    RecordingPrinterSource recorder;
+    recorder.make = [] {
+        auto device = std::make_unique<RecordingPrintDevice>(1200, 1600, 600);
+        device->metricsFor = [](const DeviceFont&) { return FontMetrics{10, 24, 2}; };
+        return device;
+    };
+    ASSERT_EQ(Print(source, recorder), 0);
+    const RecordingPrintDevice& drawn = *recorder.made.at(0);
+
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("sample.pdf");
-    FakePrintSource file = FixtureSource();
-    ASSERT_EQ(PrintToPdf(file, pdf), 0);
+    const QString pdf = dir.filePath("wordlen.pdf");
+    ASSERT_EQ(PrintToPdf(source, pdf), 0);
+    EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+4\\n")));
 
-    EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
-
-    const auto lines = FixtureLines();
-    const QString date = QString::fromStdString(FormatFileDate(file.time));
-    const char* leftParts[] = {".C file", "00028"};
-    const char* titles[] = {"/src", "Printing"};
-    for (int page = 1; page <= 2; ++page) {
+    for (int page = 1; page <= pageCount; ++page) {
         SCOPED_TRACE(page);
         const QStringList text = RunTool("pdftotext", {"-layout", "-f", QString::number(page), "-l",
                                                        QString::number(page), pdf, "-"})
                                      .split('\n');
-        // Every non-blank line of the page, in order, header first and footer last.
+        // Header (left part and title) on the first line, then every text row
+        // in order, then the footer: date, page number, name.
+        const auto texts = drawn.TextsOnPage(page);
+        ASSERT_GE(texts.size(), 5u);
         QStringList expected;
-        expected << QString(leftParts[page - 1]) + ".*" + titles[page - 1];
-        for (std::size_t i = (page - 1) * 27; i < std::min<std::size_t>(page * 27, lines.size());
-             ++i)
-            if (lines[i].find_first_not_of(' ') != std::string::npos)
-                expected << QRegularExpression::escape(QString::fromStdString(lines[i]).trimmed());
-        expected << QRegularExpression::escape(date.left(9)) + ".*" +
-                        QRegularExpression::escape(date.right(5)) + "\\s+" + QString::number(page) +
-                        "\\s+SAMPLE\\.C";
+        expected << QRegularExpression::escape(QString::fromStdString(texts[0].text)) + "\\s+" +
+                        QRegularExpression::escape(QString::fromStdString(texts[1].text)) + "$";
+        std::map<int, std::string> rows;
+        for (std::size_t i = 2; i + 3 < texts.size(); ++i)
+            rows[texts[i].y] += texts[i].text;
+        for (const auto& [y, row] : rows)
+            expected << QRegularExpression::escape(QString::fromStdString(row).trimmed());
+        const QString date = QString::fromStdString(texts[texts.size() - 3].text);
+        expected << QRegularExpression::escape(date.left(9)) + "\\s+" +
+                        QRegularExpression::escape(date.right(5)) + "\\s+" +
+                        QString::number(page - 1) + "\\s+WORDLEN\\.C$";
         int at = 0;
         for (const QString& want : expected) {
             const QRegularExpression re(want);
@@ -170,9 +160,11 @@ TEST(QtPrintDevice, PrintsTheFixtureToPdf) {
             ++at;
         }
     }
+    EXPECT_EQ(drawn.TextsOnPage(1)[0].text, "Test file"); // the contents page
+    EXPECT_EQ(drawn.TextsOnPage(3)[0].text, "00028");     // Report's marker line
 
-    // On the grid: line 7's comment starts in column 26, whatever its font;
-    // text rows are evenly spaced.
+    // On the grid: the counters' comment starts in column 26, whatever its
+    // font; text rows are evenly spaced.
     const auto words = Words(pdf, 1);
     double staticX = -1, intX = -1, commentX = -1, y7 = -1;
     for (const Word& w : words) {
@@ -205,11 +197,12 @@ TEST(QtPrintDevice, PrintsTheFixtureToPdf) {
             includeY[found++] = w.y;
     ASSERT_EQ(found, 2);
     const double step = includeY[1] - includeY[0]; // rows 2 and 3
-    double mainY = -1;
+    double defineY = -1;
     for (const Word& w : words)
-        if (w.text == "count_words(FILE")
-            mainY = w.y; // row 10
-    EXPECT_NEAR(mainY - includeY[0], 8 * step, 0.5);
+        if (w.text == "#define")
+            defineY = w.y; // three rows on, past a blank one
+    EXPECT_GT(step, 1.0);
+    EXPECT_NEAR(defineY - includeY[0], 3 * step, 0.5);
 
     // Comments in the italic face, function headings in the bold one.
     const QString fonts = RunTool("pdffonts", {pdf});
@@ -221,7 +214,8 @@ TEST(QtPrintDevice, PrintsTheFixtureToPdf) {
 TEST(QtPrintDevice, FailuresLeaveNoDocument) {
     EnsureApp();
     QTemporaryDir dir;
-    FakePrintSource file = FixtureSource();
+    PaginatedFixture fixture;
+    SourceFilePrintSource file(*fixture.file);
     // A file that cannot be created fails the document's start.
     EXPECT_EQ(PrintToPdf(file, dir.filePath("missing/sample.pdf")), 1135);
 
