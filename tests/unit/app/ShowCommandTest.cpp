@@ -3,11 +3,14 @@
 #include "app/ScriptedPrompts.h"
 #include "app/ShowCommand.h"
 #include "app/ZApp.h"
+#include "history/PageEntryList.h"
+#include "history/ZFileEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace marlinde {
 namespace {
@@ -63,6 +66,34 @@ TEST(ShowCommandTest, WidthAppliesToIndexAndPageBreakLines) {
                    "int a;\n"
                    "1-----------Main\n"
                    "int b;\n");
+}
+
+TEST(ShowCommandTest, TakesTheAttributesTheTelltaleRecorded) {
+    TempDir dir;
+    WriteFile(dir.File("r.c"), "int a;\n//* Main */\nint b;\n");
+    WriteFile(dir.File("MARLINDE.INI"), ReadFile(kFixtures + "MARLINDE.INI"));
+    {
+        // A record made when the file was last printed 20 characters wide.
+        ScriptedPrompts prompts;
+        ZApp app(dir.File("MARLINDE.INI"), prompts);
+        app.Start();
+        app.currentDirectory().Set(dir.path());
+        ExtensionAttributes recorded;
+        recorded.InitForFile(app, "r.c");
+        recorded.setLineWidth(20);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.File("r.c").c_str(), &st), 0);
+        const ZFileEntry entry =
+            ZFileEntry::FromName("r.c", true, static_cast<uint32_t>(st.st_mtime));
+        app.telltale().Record(entry, recorded,
+                              std::make_unique<PageEntryList>(std::vector<PageEntry>{{0, 1}}),
+                              std::make_unique<PageEntryList>(std::vector<PageEntry>{{0, 1}}));
+        ASSERT_EQ(app.telltale().Write(), 0);
+    }
+    std::string out, err;
+    ASSERT_EQ(Show(dir, "r.c", {}, out, err), 0) << err;
+    EXPECT_NE(out.find("\nMain . . . . . . . 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n1---------------Main\n"), std::string::npos) << out;
 }
 
 TEST(ShowCommandTest, ReportsFilesThatCannotBeShown) {

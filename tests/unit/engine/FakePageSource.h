@@ -75,7 +75,10 @@ public:
     }
 
     uint32_t RecordCount() const override { return static_cast<uint32_t>(records_.size()); }
-    const LineRecord& RecordAt(uint32_t i) const override { return records_[i]; }
+    const LineRecord& RecordAt(uint32_t i) const override {
+        ++recordReads_;
+        return records_[i];
+    }
     const PageBreak* FirstBreak() const override { return &breaks_.front(); }
     int LinesPerPage() const override { return linesPerPage_; }
     int LineWidth() const override { return lineWidth_; }
@@ -96,6 +99,7 @@ public:
     bool canUpdate_ = true;
     long softTotal_ = 0;
     int reads_ = 0;
+    mutable long recordReads_ = 0;
     std::vector<std::string> lines_;
     std::vector<LineRecord> records_;
     std::deque<PageBreak> breaks_;

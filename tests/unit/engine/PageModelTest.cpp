@@ -382,6 +382,23 @@ TEST(PageModelTest, InsertedBreakChangesSignaturesOfThatTopicOnly) {
     EXPECT_EQ(ma.Pages().Last()->signature, mb.Pages().Last()->signature);
 }
 
+TEST(PageModelTest, PositioningStepsAtMostOnePage) {
+    FakePageSource src(Code(3000), 50);
+    PageModel model;
+    model.BuildPages(src);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<uint32_t> line(0, model.TotalDisplayLines() - 1);
+    std::string segment;
+    for (int i = 0; i < 300; ++i) {
+        const uint32_t n = line(random);
+        src.recordReads_ = 0;
+        ASSERT_EQ(model.SeekDisplayLine(src, n), n);
+        model.NextDisplaySegment(src, segment);
+        // A few record looks per step, and no more steps than a page holds.
+        EXPECT_LE(src.recordReads_, 3 * (50 + 2)) << n;
+    }
+}
+
 TEST(PageModelTest, ReusesPageNodesAcrossLayouts) {
     FakePageSource src(Code(500), 10);
     PageModel model;
