@@ -54,9 +54,9 @@ std::vector<std::string> Rows(const std::vector<RecordingPrintDevice::DrawnText>
     std::map<int, std::string> byY;
     for (const auto& t : texts)
         if (t.y > 0 && t.y < 1576)
-            byY[t.y] += std::string(static_cast<std::size_t>((t.x - 200) / 10) - byY[t.y].size(),
-                                    ' ') +
-                        t.text;
+            byY[t.y] +=
+                std::string(static_cast<std::size_t>((t.x - 200) / 10) - byY[t.y].size(), ' ') +
+                t.text;
     std::vector<std::string> rows;
     for (const auto& [y, text] : byY)
         rows.push_back(text);
