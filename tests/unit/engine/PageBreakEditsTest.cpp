@@ -345,6 +345,9 @@ TEST(PageBreakEdits, MarkersReadBackAsTheSameBreaks) {
         {"C markers", MakeAttributes(2, 80, 1), "/* note */"},
         {"assembler", MakeAttributes(0), "; note"},
         {"text, comment code as stored", MakeAttributes(6, 80, 0, "rem"), "REM note"},
+        {"Pascal", MakeAttributes(5), "{ note }"},
+        {"Basic", MakeAttributes(1), "' note"},
+        {"Fortran, fixed form", MakeAttributes(4), "C note"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,6 +376,41 @@ TEST(PageBreakEdits, MarkersReadBackAsTheSameBreaks) {
         EXPECT_EQ(saved.substr(0, 30), original.substr(0, 30));
         EXPECT_EQ(saved.substr(saved.size() - 40), original.substr(original.size() - 40));
     }
+}
+
+TEST(PageBreakEdits, FortranLeaderFollowsTheFormWhereTheMarkerGoes) {
+    EditBench bench;
+    const std::string fixed = "      X = 1\r\n      Y = 2\r\n"; // offsets 0, 13
+    const std::string directive = "$FREEFORM\r\n";              // 26
+    const std::string free = "x = 3\r\ny = 4\r\n";              // 37, 44
+    const std::string original = fixed + directive + free;
+    ZSourceFile& file = bench.Open("f.for", original, MakeAttributes(4));
+    Insert(file, 13, kTopicBreak, "Fixed part");
+    Insert(file, 44, kGroupTopicBreak, "Free part");
+    ASSERT_EQ(file.SaveEdits(), 0);
+    const std::string expected =
+        Inserted(Inserted(original, 44, "!*! Free part */\r\n"), 13, "C** Fixed part */\r\n");
+    EXPECT_EQ(ReadFile(bench.Path("f.for")), expected);
+    EXPECT_EQ(Breaks(file), (std::vector<Break>{{13, kTopicBreak, "Fixed part"},
+                                                {63, kGroupTopicBreak, "Free part"}}));
+}
+
+TEST(PageBreakEdits, MarkersNeverCutASourceLine) {
+    EditBench bench;
+    const std::string head = Numbered(3);
+    const std::string longLine = "int a = " + std::string(100, '1') + ";\r\n"; // split at 80
+    const std::string original = head + longLine + Numbered(3, 5);
+    ZSourceFile& file = bench.Open("s.c", original, MakeAttributes(2, 80));
+    // The continuation of the split line: the break goes before the whole line.
+    uint32_t continuation = LineAt(file, static_cast<std::int32_t>(head.size())) + 1;
+    file.SeekDisplayLine(continuation);
+    ASSERT_GT(file.Pages().CurrentOffset(), static_cast<std::int32_t>(head.size()));
+    file.InsertPageBreak(kHardBreak, "");
+    // A line end typed into a title would end the marker line early.
+    Insert(file, 10, kTopicBreak, "two\r\nlines");
+    EXPECT_EQ(file.SaveEdits(), 0);
+    EXPECT_EQ(ReadFile(bench.Path("s.c")),
+              Inserted(Inserted(original, head.size(), "//*/\r\n"), 10, "//* two  lines */\r\n"));
 }
 
 TEST(PageBreakEdits, SourceChangedByAnotherProgramIsNotOverwritten) {
