@@ -110,6 +110,13 @@ int SourceRewrite::Begin(const std::string& path, const FileIdentity& expected, 
         Abandon();
         return error_;
     }
+    // A file without any write bit is read-only to its user, even to one whom
+    // the system would let write it (root), as in a directory listing.
+    if ((source_.st_mode & 0222) == 0) {
+        Fail(1032);
+        Abandon();
+        return error_;
+    }
     if (expected_.valid && !(FileIdentity::Of(source_) == expected_)) {
         Fail(kChangedMeanwhile);
         Abandon();

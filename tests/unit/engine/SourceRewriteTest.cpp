@@ -115,6 +115,29 @@ TEST(SourceRewrite, SkipsAndReplacesMarkerLines) {
     EXPECT_EQ(ReadFile(source), "x\r\n//* New */\r\ny\r\n");
 }
 
+TEST(SourceRewrite, ReadOnlyFileIsRefusedAndOwnerIsKept) {
+    TempDir dir;
+    std::string source = dir.File("ro.c");
+    WriteFile(source, kOld);
+    ::chmod(source.c_str(), 0444);
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, IdentityOf(source)), 1032);
+    EXPECT_EQ(ReadFile(source), kOld);
+    EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "keeping another user's ownership needs root";
+    }
+    ::chmod(source.c_str(), 0664);
+    ASSERT_EQ(::chown(source.c_str(), 4321, 4322), 0);
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, IdentityOf(source)), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(source.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(ReadFile(source), kNew);
+}
+
 TEST(SourceRewrite, SymbolicLinkStaysALinkAndItsTargetIsRewritten) {
     TempDir dir;
     fs::create_directory(dir.File("real"));
