@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+
+namespace marlinde {
+
+class UserPrompts;
+class ZCurrentDirectory;
+class ZSchedule;
+class ZTelltale;
+struct ZScheduledFile;
+
+// What print and update need from the print engine: one job per command.
+class SchedulePrinter {
+public:
+    virtual ~SchedulePrinter() = default;
+    // Announces the job: how many files and pages will follow. 0 or a message
+    // id (already shown) when no job can be started.
+    virtual int BeginPrintJob(std::uint32_t files, std::uint32_t pages) = 0;
+    // Prints the file's pages to print: 0, 2 when the user cancelled, or the
+    // id of a message already shown. On non-zero the job is closed.
+    virtual int PrintFile(ZScheduledFile& file) = 0;
+};
+
+// The editing window's part in printing one file; the defaults do nothing.
+class FileCommandHooks {
+public:
+    virtual ~FileCommandHooks() = default;
+    // Applies the page range bar; false when it is in error (it reported so).
+    virtual bool ValidatePageRange() { return true; }
+    // Writes changed page breaks into the source; 0 or a message id.
+    virtual int SaveEdits() { return 0; }
+    // After a record: the range bar recomputes and the overview redraws.
+    virtual void Refresh() {}
+};
+
+// The single instances the commands work on.
+struct ScheduleCommandContext {
+    ZCurrentDirectory& directory;
+    ZTelltale& telltale;
+    UserPrompts& prompts;
+    bool reportSoft = true; // ReportSoft: warn about soft page breaks before printing
+};
+
+// What a command did, for its caller (the command line's exit status, the
+// windows' refresh).
+enum class CommandResult {
+    Done,     // completed; what was due was printed or recorded
+    Nothing,  // nothing to do (no page to print, no fallback copy)
+    Declined, // the user answered Cancel/No
+    Failed,   // printing or recording failed; nothing was recorded
+};
+
+// Soft page break warning for the schedule: true to go on.
+bool WarnScheduleSoftBreaks(const ZSchedule& schedule, const ScheduleCommandContext& context);
+// The confirmation with the counts (1017/1018 for print, 1021/1022 for
+// update); true to go on. Asks nothing when there is no page to print.
+bool ConfirmSchedule(const ZSchedule& schedule, int messageId, bool update,
+                     const ScheduleCommandContext& context);
+
+// Print and Update of the schedule list. Afterwards the recorded files are no
+// longer scheduled and each directory's telltale has been written; on failure
+// or cancel nothing is recorded and the schedule stays as it was.
+CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
+                            const ScheduleCommandContext& context);
+CommandResult UpdateSchedule(ZSchedule& schedule, const ScheduleCommandContext& context);
+
+// Print and Update of the one file of an editing window; the record goes into
+// the current directory's telltale.
+CommandResult PrintOneFile(ZScheduledFile& file, SchedulePrinter& printer,
+                           const ScheduleCommandContext& context, FileCommandHooks& hooks);
+CommandResult UpdateOneFile(ZScheduledFile& file, const ScheduleCommandContext& context,
+                            FileCommandHooks& hooks);
+
+// Puts back the current directory's telltale file from autosave.tta after
+// question 1057.
+CommandResult FallbackTelltale(const ScheduleCommandContext& context);
+
+} // namespace marlinde

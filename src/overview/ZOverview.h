@@ -1,0 +1,100 @@
+#pragma once
+
+#include "history/ZFileEntry.h"
+#include "overview/ZSchedule.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marlinde {
+
+class UserPrompts;
+class ZApp;
+class ZCurrentDirectory;
+class ZSourceFile;
+class ZTelltale;
+struct PaginationContext;
+
+// What the overview's window does when the model changes under it.
+class OverviewObserver {
+public:
+    virtual ~OverviewObserver() = default;
+    // A scheduled file was paginated again; its editing window lays out anew.
+    virtual void RelayoutFileDisplay(ZScheduledFile&) {}
+    // The lists need a full refresh the next time the overview is activated.
+    virtual void MarkForRefresh() {}
+    // Files left the schedule during revalidation.
+    virtual void BringToFront() {}
+};
+
+// The directory overview's model, shared by the whole program: the file list
+// of the current directory with its filter and order, and the schedule list.
+class ZOverview {
+public:
+    ZOverview(ZApp& app, ZCurrentDirectory& directory, ZTelltale& telltale,
+              PaginationContext& pagination);
+    ~ZOverview();
+    ZOverview(const ZOverview&) = delete;
+    ZOverview& operator=(const ZOverview&) = delete;
+
+    void SetObserver(OverviewObserver* observer) { observer_ = observer; }
+
+    // Rebuilds the file list of the current directory. 0, or the message id
+    // of a directory that cannot be read (the list is then empty).
+    int FillFileList();
+    const std::vector<ZFileEntry>& fileList() const { return fileList_; }
+    unsigned filesShown() const { return filesShown_; }
+
+    // Schedules a file of the current directory: 0 when it is (or already
+    // was) scheduled, 1 when it was not but the caller may go on with further
+    // files, any other value when the caller should stop.
+    int ScheduleFile(const ZFileEntry& entry);
+
+    ZScheduleDirectory* FindScheduleDirectory(const std::string& path) const {
+        return schedule_.FindScheduleDirectory(path);
+    }
+    // The scheduled file of the current directory with this entry's name.
+    ZScheduledFile* FindScheduledFile(const ZFileEntry& entry) const;
+    // The file's print selection when it is scheduled, else 0.
+    int ScheduledState(const ZFileEntry& entry) const;
+    void RemoveScheduled(ScheduleEntry entry) { schedule_.RemoveScheduled(entry); }
+    void ResortSchedule();
+    ScheduleEntry ScheduleNext(ScheduleEntry entry) const { return schedule_.ScheduleNext(entry); }
+    int writableDirectories() const { return schedule_.writableDirectories(); }
+
+    // After the application becomes active again: files changed on disk are
+    // paginated again, files that cannot be any more leave the schedule.
+    // Gives whether files were removed.
+    bool RevalidateSchedule();
+
+    // "80x63, tab 4 (3 files shown)."
+    std::string DescriptionLine() const;
+
+    ZSchedule& schedule() { return schedule_; }
+    const ZSchedule& schedule() const { return schedule_; }
+
+    // Whether the FileDisplay filter shows this file (directories always
+    // show); To print is not applied here.
+    static bool FilterShows(const ZFileEntry& entry, int fileDisplay,
+                            const std::string& standardList, const std::string& specialList);
+
+private:
+    bool ByExtension() const;
+
+    ZApp& app_;
+    ZCurrentDirectory& directory_;
+    ZTelltale& telltale_;
+    PaginationContext& pagination_;
+    OverviewObserver* observer_ = nullptr;
+
+    std::vector<ZFileEntry> fileList_;
+    unsigned filesShown_ = 0;
+    ZSchedule schedule_;
+};
+
+// "%ux%u, tab %u (%u %s shown)." with "file" for one file, "files" otherwise.
+std::string FormatDescriptionLine(unsigned lineWidth, unsigned linesPerPage, unsigned tab,
+                                  unsigned filesShown);
+
+} // namespace marlinde

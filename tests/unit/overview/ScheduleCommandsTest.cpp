@@ -1,0 +1,235 @@
+#include "overview/OverviewHarness.h"
+
+#include "history/ScheduleStatistics.h"
+
+#include <gtest/gtest.h>
+
+namespace marlinde::test {
+namespace {
+
+std::vector<int> Asked(const ScriptedPrompts& p) {
+    std::vector<int> ids;
+    for (const auto& q : p.questions())
+        ids.push_back(q.messageId);
+    return ids;
+}
+
+// Changes line `line` (1-based) of a CSource text.
+std::string EditLine(std::string text, int line) {
+    const std::string from = "int v" + std::to_string(line) + " =";
+    const auto at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), "int w" + std::to_string(line) + " =");
+    return text;
+}
+
+TEST(ScheduleStatistics, CountsTheScheduleInOnePass) {
+    OverviewHarness h;
+    const ScheduleStatistics empty = ComputeScheduleStatistics(h.overview->schedule());
+    const auto fields = StatisticsFields(empty, 0);
+    ASSERT_EQ(fields.size(), 10u);
+    for (const auto& [label, value] : fields) {
+        if (label == "Pagination time ")
+            EXPECT_EQ(value, "0ms");
+        else if (label == "Pagination area size")
+            EXPECT_EQ(value, "0K");
+        else
+            EXPECT_EQ(value, "0") << label;
+    }
+    EXPECT_EQ(StatisticsFields(empty, 3).back().second, "48K");
+
+    // 3 and 5 pages; after an update, two pages of the first change.
+    const std::string three = OverviewHarness::CSource(150);
+    h.Write("src/three.c", three);
+    h.Write("src/five.c", OverviewHarness::CSource(300));
+    ASSERT_EQ(h.Schedule("src", "three.c"), 0);
+    ASSERT_EQ(h.Schedule("src", "five.c"), 0);
+    ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
+    h.Write("src/three.c", EditLine(EditLine(three, 2), 70), 10);
+    ASSERT_EQ(h.Schedule("src", "three.c"), 0);
+    ASSERT_EQ(h.Schedule("src", "five.c"), 0);
+
+    const ScheduleStatistics s = ComputeScheduleStatistics(h.overview->schedule());
+    EXPECT_EQ(s.filesInSchedule, 2u);
+    EXPECT_EQ(s.totalPages, 8u);
+    EXPECT_EQ(s.filesToPrint, 1u);
+    EXPECT_EQ(s.pagesToPrint, 2u);
+    EXPECT_EQ(s.firstFileToPrint, h.Scheduled("src", "three.c"));
+    EXPECT_EQ(s.codeLines, 450u);
+    EXPECT_EQ(s.softPageBreaks, 6u);
+}
+
+TEST(ScheduleCommands, ConfirmationNamesOneFileOrCountsSeveral) {
+    OverviewHarness h;
+    h.Write("src/a.c", "int a;\n");
+    h.Write("src/b.c", "int b;\n");
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    h.prompts.QueueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(ConfirmSchedule(h.overview->schedule(), 1017, false, h.Context()));
+    ASSERT_EQ(h.prompts.questions().size(), 1u);
+    EXPECT_EQ(h.prompts.questions()[0].messageId, 1017);
+    EXPECT_EQ(h.prompts.questions()[0].arg1, "a.c");
+    EXPECT_EQ(h.prompts.questions()[0].arg2, "1 page");
+
+    ASSERT_EQ(h.Schedule("src", "b.c"), 0);
+    h.prompts.Clear();
+    EXPECT_TRUE(ConfirmSchedule(h.overview->schedule(), 1017, false, h.Context()));
+    ASSERT_EQ(h.prompts.questions().size(), 1u);
+    EXPECT_EQ(h.prompts.questions()[0].messageId, 1018);
+    EXPECT_EQ(h.prompts.questions()[0].arg1, "2");
+    EXPECT_EQ(h.prompts.questions()[0].arg2, "2 pages");
+
+    // Update counts only the files of writable directories.
+    h.overview->schedule().Directories().front()->writable = false;
+    h.Dir("rw");
+    h.Write("rw/c.c", "int c;\n");
+    ASSERT_EQ(h.Schedule("rw", "c.c"), 0);
+    h.prompts.Clear();
+    EXPECT_TRUE(ConfirmSchedule(h.overview->schedule(), 1021, true, h.Context()));
+    ASSERT_EQ(h.prompts.questions().size(), 1u);
+    EXPECT_EQ(h.prompts.questions()[0].messageId, 1021);
+    EXPECT_EQ(h.prompts.questions()[0].arg1, "c.c");
+    EXPECT_EQ(h.prompts.questions()[0].arg2, "1 page");
+}
+
+TEST(ScheduleCommands, PrintRecordsPerDirectoryAndEmptiesTheSchedule) {
+    OverviewHarness h;
+    h.Dir("lib");
+    h.Write("src/a.c", "int a;\n");
+    h.Write("lib/b.c", "int b;\n");
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    ASSERT_EQ(h.Schedule("lib", "b.c"), 0);
+    h.current->Set(h.Path("src"));
+    FakePrinter printer;
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context()), CommandResult::Done);
+    EXPECT_EQ(printer.announcedFiles, 2u);
+    EXPECT_EQ(printer.announcedPages, 2u);
+    EXPECT_EQ(printer.printed, (std::vector<std::string>{"b.c", "a.c"})); // schedule order
+    EXPECT_TRUE(h.overview->schedule().Empty());
+    EXPECT_TRUE(h.Exists("src/marlinde.tta"));
+    EXPECT_TRUE(h.Exists("lib/marlinde.tta"));
+    EXPECT_EQ(h.current->Path(), h.Path("src")); // the current directory comes back
+
+    // Nothing to print: nothing asked, nothing printed, each telltale
+    // rewritten (so the fallback copy appears), the schedule emptied.
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    ASSERT_EQ(h.Schedule("lib", "b.c"), 0);
+    h.prompts.Clear();
+    FakePrinter idle;
+    const std::string before = h.Bytes("src/marlinde.tta");
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), idle, h.Context()), CommandResult::Nothing);
+    EXPECT_TRUE(h.prompts.questions().empty());
+    EXPECT_EQ(idle.jobs, 0);
+    EXPECT_TRUE(h.overview->schedule().Empty());
+    EXPECT_EQ(h.Bytes("src/autosave.tta"), before);
+    EXPECT_TRUE(h.Exists("lib/autosave.tta"));
+}
+
+TEST(ScheduleCommands, CancelledPrintRecordsNothingAndPrintsTheSamePagesAgain) {
+    OverviewHarness h;
+    h.Write("src/a.c", OverviewHarness::CSource(100));
+    h.Write("src/b.c", "int b;\n");
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    ASSERT_EQ(h.Schedule("src", "b.c"), 0);
+    FakePrinter cancelled;
+    cancelled.failAt = 2;
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), cancelled, h.Context(false)),
+              CommandResult::Failed);
+    EXPECT_FALSE(h.Exists("src/marlinde.tta"));
+    EXPECT_EQ(h.overview->schedule().FileCount(), 2u);
+
+    FakePrinter again;
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), again, h.Context(false)), CommandResult::Done);
+    EXPECT_EQ(again.printed, cancelled.printed);
+    EXPECT_EQ(again.pagesPrinted, cancelled.pagesPrinted);
+}
+
+TEST(ScheduleCommands, SoftBreakWarningComesFirstAndOnlyWhenTheSettingIsOn) {
+    OverviewHarness h;
+    h.Write("src/long.c", OverviewHarness::CSource(150));
+    ASSERT_EQ(h.Schedule("src", "long.c"), 0);
+    FakePrinter printer;
+    h.prompts.QueueAnswer(PromptAnswer::Ok);
+    h.prompts.QueueAnswer(PromptAnswer::Cancel);
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context(true)),
+              CommandResult::Declined);
+    EXPECT_EQ(Asked(h.prompts), (std::vector<int>{1019, 1017}));
+    EXPECT_EQ(h.prompts.questions()[0].arg1, "long.c");
+    EXPECT_EQ(h.prompts.questions()[0].arg2, "2 soft page breaks");
+
+    h.prompts.Clear();
+    h.prompts.QueueAnswer(PromptAnswer::Cancel);
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context(false)),
+              CommandResult::Declined);
+    EXPECT_EQ(Asked(h.prompts), (std::vector<int>{1017}));
+
+    // Declining the warning asks nothing more and prints nothing.
+    h.Write("src/more.c", OverviewHarness::CSource(70));
+    ASSERT_EQ(h.Schedule("src", "more.c"), 0);
+    h.prompts.Clear();
+    h.prompts.QueueAnswer(PromptAnswer::Cancel);
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context(true)),
+              CommandResult::Declined);
+    EXPECT_EQ(Asked(h.prompts), (std::vector<int>{1020}));
+    EXPECT_EQ(h.prompts.questions()[0].arg1, "2");
+    EXPECT_EQ(printer.jobs, 0);
+}
+
+TEST(ScheduleCommands, FallbackRestoresTheTelltaleOfTheFirstPrintOnce) {
+    OverviewHarness h;
+    const std::string text = OverviewHarness::CSource(20);
+    h.Write("src/a.c", text);
+    FakePrinter printer;
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    ASSERT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context()), CommandResult::Done);
+    const std::string first = h.Bytes("src/marlinde.tta");
+    h.Write("src/a.c", EditLine(text, 3), 10);
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    ASSERT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context()), CommandResult::Done);
+    ASSERT_NE(h.Bytes("src/marlinde.tta"), first);
+
+    h.prompts.Clear();
+    h.prompts.QueueAnswer(PromptAnswer::Cancel);
+    EXPECT_EQ(FallbackTelltale(h.Context()), CommandResult::Declined);
+    EXPECT_EQ(Asked(h.prompts), (std::vector<int>{1057}));
+    EXPECT_TRUE(h.Exists("src/autosave.tta"));
+
+    EXPECT_EQ(FallbackTelltale(h.Context()), CommandResult::Done);
+    EXPECT_EQ(h.Bytes("src/marlinde.tta"), first);
+    EXPECT_FALSE(h.Exists("src/autosave.tta"));
+    h.prompts.Clear();
+    EXPECT_EQ(FallbackTelltale(h.Context()), CommandResult::Nothing);
+    EXPECT_TRUE(h.prompts.questions().empty());
+
+    // The lost print can be repeated.
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    EXPECT_EQ(ScheduledPagesToPrint(*h.Scheduled("src", "a.c")), 1u);
+}
+
+TEST(ScheduleCommands, OneFileWithNothingToPrint) {
+    OverviewHarness h;
+    h.Write("src/a.c", "int a;\n");
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    FakePrinter printer;
+    FileCommandHooks hooks;
+    ZScheduledFile& file = *h.Scheduled("src", "a.c");
+    ASSERT_EQ(UpdateOneFile(file, h.Context(), hooks), CommandResult::Done);
+    EXPECT_EQ(ScheduledPagesToPrint(file), 0u);
+    const std::string recorded = h.Bytes("src/marlinde.tta");
+
+    // Print: nothing asked, nothing printed, nothing written.
+    h.prompts.Clear();
+    EXPECT_EQ(PrintOneFile(file, printer, h.Context(), hooks), CommandResult::Nothing);
+    EXPECT_TRUE(h.prompts.questions().empty());
+    EXPECT_EQ(printer.jobs, 0);
+    EXPECT_FALSE(h.Exists("src/autosave.tta"));
+
+    // Update: the telltale is rewritten and autosave.tta replaced all the same.
+    EXPECT_EQ(UpdateOneFile(file, h.Context(), hooks), CommandResult::Nothing);
+    EXPECT_EQ(Asked(h.prompts), std::vector<int>{});
+    EXPECT_EQ(h.Bytes("src/autosave.tta"), recorded);
+    EXPECT_EQ(h.Bytes("src/marlinde.tta"), recorded);
+}
+
+} // namespace
+} // namespace marlinde::test
