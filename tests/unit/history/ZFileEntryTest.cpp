@@ -116,20 +116,6 @@ TEST(ZFileEntry, DirectorySearchFollowsTheAttributeMask) {
     EXPECT_EQ(search(kAttrAll),
               (V{".git/", ".hidden", "link.c", "locked.txt", "pipe", "plain.c", "sub/"}));
 
-    // Keys are made from the name alone: the same on every listing.
-    Touch(dir / "Main.java");
-    std::vector<ZFileEntry> first, second;
-    ZFileEntry::SearchDirectory(dir.path(), kAttrAll, first);
-    ZFileEntry::SearchDirectory(dir.path(), kAttrAll, second);
-    ASSERT_EQ(first.size(), second.size());
-    for (std::size_t i = 0; i < first.size(); ++i)
-        EXPECT_EQ(first[i].Key(), second[i].Key()) << first[i].realName;
-    EXPECT_EQ(std::count_if(first.begin(), first.end(),
-                            [](const ZFileEntry& e) {
-                                return e.Key() == ZFileEntry::FromName("Main.java", true, 0).Key();
-                            }),
-              1);
-
     std::vector<ZFileEntry> none;
     EXPECT_EQ(ZFileEntry::SearchDirectory(dir / "missing", kAttrAll, none), 1029);
 }

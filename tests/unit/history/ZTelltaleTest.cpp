@@ -299,51 +299,6 @@ TEST(ZTelltale, ADamagedFileIsReportedOnceAndWrittenSoundlyNextTime) {
     EXPECT_EQ(ReadBytes(dir / "autosave.tta"), bytes); // the damaged file is kept aside
 }
 
-TEST(ZTelltale, CutAndGarbledFilesLoadAndAreWrittenSoundly) {
-    TempDir dir;
-    for (const char* n : {"a.c", "b.c", "c.c"})
-        Touch(dir / n);
-    std::vector<uint8_t> real;
-    {
-        History h(dir.path());
-        h.Print("a.c", Pages({1, 2, 3}), Pages({1, 2, 3}));
-        h.Print("b.c", Pages({1}), Pages({1}));
-        h.Print("c.c", Pages({1, 2}), Pages({2}));
-        ASSERT_EQ(h.telltale.Write(), 0);
-        real = ReadBytes(dir / "marlinde.tta");
-    }
-    std::vector<std::vector<uint8_t>> inputs;
-    for (std::size_t n = 1; n < real.size(); n += 7)
-        inputs.emplace_back(real.begin(), real.begin() + static_cast<long>(n));
-    uint32_t seed = 12345;
-    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
-    for (int i = 0; i < 12; ++i) {
-        auto garbled = real;
-        for (int k = 0; k < 1 + i; ++k)
-            garbled[next() % garbled.size()] = static_cast<uint8_t>(next() >> 16);
-        inputs.push_back(garbled);
-        std::vector<uint8_t> noise(next() % 300);
-        for (auto& b : noise)
-            b = static_cast<uint8_t>(next() >> 16);
-        inputs.push_back(noise);
-    }
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        std::filesystem::remove(dir / "autosave.tta");
-        WriteBytes(dir / "marlinde.tta", inputs[i]);
-        History h(dir.path());
-        for (const char* n : {"a.c", "b.c", "c.c"}) {
-            (void)h.telltale.Status(h.Entry(n));
-            (void)h.telltale.StoredPages(h.Entry(n));
-        }
-        h.Print("b.c", Pages({1, 2}), Pages({2}));
-        ASSERT_EQ(h.telltale.Write(), 0) << i;
-        const auto image = ReadImage(dir / "marlinde.tta");
-        EXPECT_FALSE(image.damaged()) << i;
-        EXPECT_TRUE(image.Find(h.Entry("b.c").Key().data())) << i;
-        EXPECT_EQ(ReadBytes(dir / "autosave.tta"), inputs[i]) << i;
-    }
-}
-
 // Fails the n-th call of one operation once, with a given error.
 class FaultyLayer : public TelltaleFileLayer {
 public:

@@ -1,0 +1,100 @@
+#include "shell/MarlindeMain.h"
+
+#include "app/Profile.h"
+#include "app/ScriptedPrompts.h"
+#include "app/SettingsReport.h"
+#include "app/Version.h"
+#include "app/ZApp.h"
+#include "shell/BatchCommands.h"
+#include "shell/CommandLine.h"
+#include "shell/PrintFileCommand.h"
+#include "shell/ShowCommandLine.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace marlinde {
+
+void ChooseQtPlatform(bool batch) {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen && *chosen)
+        return;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // A batch command never shows a window, and a stale DISPLAY (an ssh
+    // session without forwarding) must not make it fail.
+    if (batch || (!set("DISPLAY") && !set("WAYLAND_DISPLAY")))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+namespace {
+
+// Qt's own chatter (a missing XDG_RUNTIME_DIR, font fallbacks) is no message
+// of the program's; a batch run shows only its own, and Qt's fatal ones.
+void BatchQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg || std::getenv("MARLINDE_QT_MESSAGES"))
+        std::fprintf(stderr, "marlinde: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int MarlindeMain(int argc, char** argv) {
+    // Kept for the print engine's own benchmark until it moves to --print.
+    if (auto code = RunPrintFileCommand(argc, argv))
+        return *code;
+    CommandLine cl;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, cl, error)) {
+        std::fprintf(stderr, "marlinde: %s\n\n%s", error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    using C = CommandLine::Command;
+    switch (cl.command) {
+    case C::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case C::Version:
+        std::printf("Marlinde %s\n", Version());
+        return 0;
+    case C::Windows:
+        ChooseQtPlatform(false);
+        if (cl.paths.empty()) {
+            // Until the windows come: the version and the effective settings.
+            std::printf("Marlinde %s\n", Version());
+            ScriptedPrompts prompts; // reading the settings never asks anything
+            ZApp app(Profile::DefaultPath(), prompts);
+            app.LoadSettings();
+            app.LoadEditorSettings();
+            std::fputs(SettingsReport(app).c_str(), stdout);
+            std::fputs("See marlinde --help for the batch commands.\n", stdout);
+            return 0;
+        }
+        std::fputs("marlinde: the windows are not part of this build yet; see marlinde --help "
+                   "for the batch commands.\n",
+                   stderr);
+        return 1;
+    case C::Show:
+        if (auto code = RunShowCommand(argc, argv))
+            return *code;
+        return 2;
+    default:
+        break;
+    }
+    if (cl.command != C::Print)
+        return RunBatch(cl);
+    ChooseQtPlatform(true);
+    qInstallMessageHandler(BatchQtMessages);
+    // Fonts, printers and PDF output need the application object; no window
+    // is ever created in batch mode.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication qtApp(qtArgc, qtArgv);
+    return RunBatch(cl);
+}
+
+} // namespace marlinde
