@@ -5,6 +5,7 @@
 #include "app/ZApp.h"
 #include "engine/PaginationContext.h"
 #include "engine/SourceIO.h"
+#include "engine/ZSourceFile.h"
 #include "history/ScheduleCommands.h"
 #include "history/ScheduleStatistics.h"
 #include "history/SourceFileFacts.h"
@@ -12,9 +13,9 @@
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
 #include "history/ZTelltale.h"
-#include "overview/ScheduledPrintSource.h"
 #include "overview/ZOverview.h"
 #include "platform/QtPrinterSource.h"
+#include "print/SourceFilePrintSource.h"
 #include "print/ZPrintJob.h"
 #include "shell/BatchProgress.h"
 #include "shell/BatchPrompts.h"
@@ -106,7 +107,7 @@ public:
     }
 
     int PrintFile(ZScheduledFile& file) override {
-        ScheduledPrintSource source(file);
+        SourceFilePrintSource source(*file.source);
         const int result = marlinde::PrintFile(job_, source);
         printed_ += result == 0 ? ScheduledPagesToPrint(file) : 0;
         return result;
