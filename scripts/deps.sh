@@ -18,6 +18,6 @@ marlinde_install() {
 MARLINDE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6printsupport6
     libgl-dev fonts-liberation fonts-dejavu-core)
 MARLINDE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils cups
-    printer-driver-cups-pdf
+    printer-driver-cups-pdf strace
     # real Pascal and Basic sources that the scanner corpus tests read
     fp-units-misc fp-compiler bwbasic)
