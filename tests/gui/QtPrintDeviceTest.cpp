@@ -9,9 +9,9 @@
 #include "print/SourceFilePrintSource.h"
 #include "print/ZPrintJob.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,8 +30,8 @@ void EnsureApp() {
     static char name[] = "marlinde_gui_tests";
     static char* argv[] = {name, nullptr};
     // Never destroyed: it must outlive every test's fonts.
-    if (QGuiApplication::instance() == nullptr)
-        new QGuiApplication(argc, argv);
+    if (QCoreApplication::instance() == nullptr)
+        new QApplication(argc, argv);
 }
 
 std::string Fixture(const char* name) {
