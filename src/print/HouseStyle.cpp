@@ -5,6 +5,7 @@
 #include "print/PrintDevice.h"
 
 #include <algorithm>
+#include <string>
 
 namespace marlinde {
 
@@ -70,6 +71,47 @@ int CheckHouseStyle(const HouseStyleChoice& choice, const HouseStyleCapacities& 
     if (choice.linesPerPage > capacities.textLinesPerPage)
         return 1003;
     return 0;
+}
+
+void DrawHouseStyleSample(PrintDevice& screen, const SampleRect& inner,
+                          const HouseStyleChoice& choice, const HouseStyleCapacities& capacities,
+                          std::string_view date) {
+    const DeviceFont header = CreateScaledFont(choice.fonts.header, screen);
+    const DeviceFont text = CreateScaledFont(choice.fonts.text, screen);
+    const DeviceFont bold = CreateScaledFont(choice.fonts.bold, screen);
+    const DeviceFont comment = CreateScaledFont(choice.fonts.comment, screen);
+    const DeviceFont footer = CreateScaledFont(choice.fonts.footer, screen);
+    auto right = [&](int y, std::string_view s) {
+        screen.DrawText(inner.right - screen.TextExtent(s), y, s);
+    };
+
+    screen.SelectFont(header);
+    screen.DrawText(inner.left, inner.top,
+                    "Header up to " + std::to_string(capacities.headerCharsPerLine) + " chars");
+    right(inner.top, "<Title>");
+
+    screen.SelectFont(text);
+    const FontMetrics metrics = screen.Metrics();
+    const int step = metrics.cellHeight + metrics.externalLeading;
+    int y = inner.top + 2 * step;
+    screen.DrawText(inner.left, y,
+                    "Text| Up to " + std::to_string(capacities.textCharsPerLine) + " chars wide");
+    y += step;
+    screen.DrawText(inner.left, y,
+                    "area| and " + std::to_string(capacities.textLinesPerPage) + " lines deep.");
+    y += step;
+    screen.SelectFont(choice.highlight ? bold : text);
+    screen.DrawText(inner.left, y, choice.highlight ? "Highlighting." : "No Highlighting.");
+    y += step;
+    screen.SelectFont(choice.italics ? comment : text);
+    screen.DrawText(inner.left, y, choice.italics ? "Italic Comments." : "Roman Comments.");
+
+    screen.SelectFont(footer);
+    const int bottom = inner.bottom - screen.Metrics().cellHeight;
+    screen.DrawText(inner.left, bottom, date);
+    screen.DrawText(inner.left + (inner.right - inner.left) / 2, bottom, "1");
+    right(bottom, "FOOTER");
+    screen.SelectSystemFont();
 }
 
 } // namespace marlinde

@@ -72,6 +72,19 @@ int CheckHouseStyle(const HouseStyleChoice& choice, const HouseStyleCapacities& 
 void ConfirmHouseStyle(const HouseStyleChoice& choice, HouseStyleSettings& settings,
                        HouseFonts& fonts, Profile& profile);
 
+// The dialog's sample page layout, drawn with the dialog's fonts made for
+// `screen` inside `inner` (the sample's rectangle inset by 2 pixels; the
+// white page and its frame are the dialog's). `date` is today's "%d %b %y".
+struct SampleRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+void DrawHouseStyleSample(PrintDevice& screen, const SampleRect& inner,
+                          const HouseStyleChoice& choice, const HouseStyleCapacities& capacities,
+                          std::string_view date);
+
 // "P&age Setup...": needs a printer (else its message is shown and returned);
 // runs the House Style dialog over the application's house style, with the
 // printer for the sample's capacities; on OK (true) the choice is stored.

@@ -93,5 +93,51 @@ TEST(HouseStyle, DialogValuesResetAndFontChoice) {
     EXPECT_EQ(choice.fonts.footer, DefaultPrintingFonts().footer);
 }
 
+TEST(HouseStyle, SampleShowsCapacitiesSwitchesAndFonts) {
+    struct Case {
+        bool highlight, italics;
+        const char* third;
+        FontId thirdFont;
+        const char* fourth;
+        FontId fourthFont;
+    } cases[] = {
+        {true, true, "Highlighting.", FontId::Bold, "Italic Comments.", FontId::Comment},
+        {false, false, "No Highlighting.", FontId::Text, "Roman Comments.", FontId::Text},
+    };
+    for (const Case& c : cases) {
+        RecordingPrintDevice screen(400, 300, 96);
+        screen.pagesStarted = 1;
+        screen.metricsFor = [](const DeviceFont& font) {
+            return FontMetrics{5, font.height == -9 ? 12 : 16, 2}; // header/footer -9 at 96
+        };
+        HouseStyleChoice choice = ResetHouseStyleChoice();
+        choice.highlight = c.highlight;
+        choice.italics = c.italics;
+        DrawHouseStyleSample(screen, SampleRect{2, 2, 198, 148}, choice,
+                             HouseStyleCapacities{120, 96, 64}, "18 DEC 26");
+        const auto font = [](FontId id) { return CreateScaledFont(DefaultFont(id), 96); };
+        using T = RecordingPrintDevice::DrawnText;
+        const std::vector<T> expected = {
+            {1, 2, 2, "Header up to 120 chars", font(FontId::Header)},
+            {1, 198 - 35, 2, "<Title>", font(FontId::Header)},
+            {1, 2, 2 + 36, "Text| Up to 96 chars wide", font(FontId::Text)},
+            {1, 2, 2 + 54, "area| and 64 lines deep.", font(FontId::Text)},
+            {1, 2, 2 + 72, c.third, font(c.thirdFont)},
+            {1, 2, 2 + 90, c.fourth, font(c.fourthFont)},
+            {1, 2, 148 - 12, "18 DEC 26", font(FontId::Footer)},
+            {1, 100, 148 - 12, "1", font(FontId::Footer)},
+            {1, 198 - 30, 148 - 12, "FOOTER", font(FontId::Footer)},
+        };
+        ASSERT_EQ(screen.texts.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].text);
+            EXPECT_EQ(screen.texts[i].text, expected[i].text);
+            EXPECT_EQ(screen.texts[i].x, expected[i].x);
+            EXPECT_EQ(screen.texts[i].y, expected[i].y);
+            EXPECT_EQ(screen.texts[i].font, expected[i].font);
+        }
+    }
+}
+
 } // namespace
 } // namespace marlinde
