@@ -125,12 +125,13 @@ PromptAnswer BatchPrompts::Ask(int messageId, PromptButtons buttons, PromptIcon,
         lastText_ = text;
         return Positive(buttons);
     }
-    if (options_.interactive)
-        return AskTerminal(text, buttons);
+    // --yes answers beforehand, on a terminal too.
     if (options_.yes) {
         Show(text, "answered yes: --yes");
         return Positive(buttons);
     }
+    if (options_.interactive)
+        return AskTerminal(text, buttons);
     refused_ = true;
     Show(text, "stopped: no one to answer; give --yes to answer OK/Yes");
     return Negative(buttons);

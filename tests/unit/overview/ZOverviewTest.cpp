@@ -1,5 +1,8 @@
 #include "overview/OverviewHarness.h"
 
+#include "engine/ZSourceFile.h"
+
+#include "history/DirectoryTab.h"
 #include "history/ScheduleStatistics.h"
 #include "history/ZPageIterator.h"
 
@@ -36,6 +39,24 @@ TEST(ZOverview, FileListCountsFilesAndPutsDirectoriesFirst) {
     ASSERT_EQ(h.overview->FillFileList(), 0);
     EXPECT_EQ(Names(h.overview->fileList()),
               (std::vector<std::string>{"Alpha", "zeta", "b.c", "A.h"}));
+}
+
+TEST(ZOverview, TabSettingComesFromTheNearestPathsEntryOrTheDefault) {
+    OverviewHarness h;
+    h.Dir("src/deep");
+    h.Write("src/deep/t.c", "int t;\n");
+    ASSERT_TRUE(SetDirectoryTab(*h.app, h.Path("src"), 8));
+    h.current->Set(h.Path("src/deep"));
+    ASSERT_EQ(h.overview->FillFileList(), 0);
+    EXPECT_EQ(h.overview->DescriptionLine(), "80x63, tab 8 (1 file shown).");
+    // A file met for the first time takes the directory's tab setting.
+    ASSERT_EQ(h.overview->ScheduleFile(h.Entry("t.c")), 0);
+    EXPECT_EQ(h.Scheduled("src/deep", "t.c")->source->Attributes().tabSetting(), 8);
+
+    h.app->WriteProfileInt("Options", "TabDefault", 6);
+    h.app->LoadSettings();
+    h.current->Set("/");
+    EXPECT_EQ(h.current->TabSetting(), 6);
 }
 
 TEST(ZOverview, ToPrintHidesFilesWhoseRecordIsCompleteAndUnchanged) {
