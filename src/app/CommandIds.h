@@ -10,6 +10,7 @@ inline constexpr int kFilterSpecific = 32797;
 inline constexpr int kFilterToPrint = 32798;
 inline constexpr int kGroupByExtension = 32804;
 inline constexpr int kMonochrome = 32869;
+inline constexpr int kReportSoft = 32840;
 } // namespace command
 
 } // namespace marlinde

@@ -152,6 +152,12 @@ bool ZApp::ToggleMonochrome() {
     return true;
 }
 
+bool ZApp::ToggleReportSoft() {
+    reportSoft_ = reportSoft_ ? 0 : 1;
+    profile_.WriteInt(kOptions, "ReportSoft", reportSoft_);
+    return true;
+}
+
 int ZApp::HelpContext(int context, bool overviewActive) {
     if (overviewActive) {
         return context;
@@ -182,6 +188,8 @@ bool ZApp::OnOptionCommand(int commandId) {
         return ToggleGroupByExtension();
     case command::kMonochrome:
         return ToggleMonochrome();
+    case command::kReportSoft:
+        return ToggleReportSoft();
     default:
         return false;
     }

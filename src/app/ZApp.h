@@ -136,6 +136,8 @@ public:
     bool ToggleToPrint();
     bool ToggleGroupByExtension();
     bool ToggleMonochrome();
+    // Report Soft Page Breaks: "0" or "1", written at once.
+    bool ToggleReportSoft();
     // Dispatch by command id; false for an id that is not an option command
     // or that changed nothing.
     bool OnOptionCommand(int commandId);

@@ -57,10 +57,15 @@ std::string AbsolutePath(const std::string& path) {
     return s;
 }
 
+// A name as a listing line shows it: control characters (a line break in a
+// file name) become "?", so that every file keeps one line.
 std::string JoinShown(const std::string& dirArg, const std::string& name) {
-    if (dirArg.empty() || dirArg.back() == '/')
-        return dirArg + name;
-    return dirArg + "/" + name;
+    std::string shown = dirArg.empty() || dirArg.back() == '/' ? dirArg + name
+                                                               : dirArg + "/" + name;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    return shown;
 }
 
 const char* TelltaleWord(TelltaleStatus s) {
@@ -253,7 +258,7 @@ bool BatchRun::ScheduleNamedFile(const std::string& arg, const std::string& path
     }
     for (const ZFileEntry& entry : entries)
         if (entry.IsFile() && entry.Text() == name)
-            return ScheduleOne(arg, entry);
+            return ScheduleOne(JoinShown("", arg), entry);
     prompts_.Notify(kReasonUnknown, arg);
     failed_ = true;
     return true;

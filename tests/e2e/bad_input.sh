@@ -50,6 +50,16 @@ run --print "$dir/data.bas" --precis --output "$work/precis.pdf" --yes
 check "--precis prints the binary file ($err)" test "$rc" -eq 0 -a -s "$work/precis.pdf"
 rm -f "$work/precis.pdf" "$dir/marlinde.tta" "$dir/autosave.tta"
 
+# Odd names print like any other, and the listing keeps one line per file.
+odd="$work/odd"
+mkdir -p "$odd"
+printf 'int a;\n' >"$odd/my file (1).c"
+printf 'int b;\n' >"$odd/$(printf 'two\nlines.c')"
+run --status "$odd"
+check "odd names: one status line per file ($out)" test "$(printf '%s\n' "$out" | wc -l)" -eq 2
+run --print "$odd" --output "$work/odd.pdf" --yes
+check "odd names: both printed" test "$(pdf_pages "$work/odd.pdf")" -eq 2
+
 # A directory without permission. Root reads everything, so the case runs as
 # an unprivileged user when the tests run as root.
 locked="$work/locked"

@@ -1,5 +1,6 @@
 #include "overview/OverviewHarness.h"
 
+#include "app/CommandIds.h"
 #include "history/ScheduleStatistics.h"
 
 #include <gtest/gtest.h>
@@ -157,11 +158,15 @@ TEST(ScheduleCommands, SoftBreakWarningComesFirstAndOnlyWhenTheSettingIsOn) {
     EXPECT_EQ(h.prompts.questions()[0].arg1, "long.c");
     EXPECT_EQ(h.prompts.questions()[0].arg2, "2 soft page breaks");
 
+    // Report Soft Page Breaks turned off (and written at once): no warning.
+    ASSERT_TRUE(h.app->OnOptionCommand(command::kReportSoft));
+    EXPECT_EQ(h.app->GetProfileInt("Options", "ReportSoft", -1), 0);
     h.prompts.Clear();
     h.prompts.QueueAnswer(PromptAnswer::Cancel);
-    EXPECT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context(false)),
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context(h.app->reportSoft() != 0)),
               CommandResult::Declined);
     EXPECT_EQ(Asked(h.prompts), (std::vector<int>{1017}));
+    ASSERT_TRUE(h.app->OnOptionCommand(command::kReportSoft));
 
     // Declining the warning asks nothing more and prints nothing.
     h.Write("src/more.c", OverviewHarness::CSource(70));
