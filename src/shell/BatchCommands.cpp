@@ -60,8 +60,8 @@ std::string AbsolutePath(const std::string& path) {
 // A name as a listing line shows it: control characters (a line break in a
 // file name) become "?", so that every file keeps one line.
 std::string JoinShown(const std::string& dirArg, const std::string& name) {
-    std::string shown = dirArg.empty() || dirArg.back() == '/' ? dirArg + name
-                                                               : dirArg + "/" + name;
+    std::string shown =
+        dirArg.empty() || dirArg.back() == '/' ? dirArg + name : dirArg + "/" + name;
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 32 || c == 127)
             c = '?';
