@@ -2,9 +2,11 @@
 
 #include "engine/DumpLine.h"
 #include "engine/PrecisScanner.h"
+#include "history/ZPageIterator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -215,6 +217,7 @@ TEST(Dump, BlocksHeadingsAndPages) {
     EXPECT_EQ(file.FirstBreak()->next->offset, 768);
     EXPECT_EQ(file.FirstBreak()->next->kind, kHardBreak);
     EXPECT_EQ(file.FirstBreak()->next->next, nullptr);
+    EXPECT_EQ(file.PageIterator(1)->Count(), 2u);
     // 52 lines of the first block, then the break, the heading, a blank line
     // and 15 data lines (232 bytes: 14 of 16 and one of 8).
     ASSERT_EQ(file.RecordCount(), 52 + 1 + 2 + 15);
@@ -341,12 +344,23 @@ TEST(Precis, OfARealBinary) {
     file.Paginate();
     ASSERT_EQ(file.PaginationStatus(), 0);
     std::string all;
-    bool widthKept = true;
-    for (const ShownLine& line : ShownLines(file)) {
-        all += line.text;
-        widthKept = widthKept && file.Context().scanState.columns <= 80 + 8;
+    int widest = 0;
+    std::int32_t offset = 0;
+    for (int i = 0; i < file.RecordCount(); ++i) {
+        const LineRecord& r = *file.Record(i);
+        file.ReadLine(r, offset);
+        const ScanState& s = file.Context().scanState;
+        all += Readable(s.line, s.length);
+        // The precis is ASCII: one byte a column. Blanks that end a piece
+        // may reach past the width, as in any text.
+        int visible = s.length;
+        while (visible > 0 && static_cast<unsigned char>(s.line[visible - 1]) <= 32) {
+            --visible;
+        }
+        widest = std::max(widest, visible);
+        offset += r.ByteCount();
     }
-    EXPECT_TRUE(widthKept);
+    EXPECT_LE(widest, 80);
     EXPECT_GT(file.RecordCount(), 10);
     EXPECT_NE(all.find("GLIBC"), std::string::npos);
 }
