@@ -247,13 +247,17 @@ void ZSourceFile::ReadAndScan() {
             }
         }
         state.chunkLines = state.chunkNonBlankLines = state.chunkBytes = 0;
+        int idleLines = 0;
         while (state.chunkBytes < n) {
             int before = state.chunkBytes;
             int linesBefore = state.chunkLines;
             scanner.scanLine(buffer + state.chunkBytes);
-            // Lines of no bytes are the dump's headings and blank lines.
-            if ((state.chunkBytes == before && state.chunkLines == linesBefore) || outOfMemory_) {
-                break; // nothing taken: never loop on the same bytes
+            // Nothing taken: never loop on the same bytes. Only the dump stores
+            // lines of no bytes (a break, a heading, a blank line), a few in a row.
+            bool idle = state.chunkBytes == before;
+            idleLines = idle ? idleLines + 1 : 0;
+            if ((idle && (state.chunkLines == linesBefore || idleLines > 4)) || outOfMemory_) {
+                break;
             }
         }
         lines += state.chunkLines;
