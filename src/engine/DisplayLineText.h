@@ -14,10 +14,10 @@ constexpr char kProvisionalTitle = 0x7F;
 std::string_view ShownTitle(std::string_view title);
 
 // The index line of a table of contents for `title` on page `major`, exactly
-// `width` characters: the title (cut where needed), dots in fixed columns so
-// that every index line lines up, and the number flush right. A width that
-// cannot hold the number and two more characters drops the title; one that
-// cannot hold the number shows "#" marks rather than a wrong number.
+// `width` characters (columns: a UTF-8 title counts one per character): the title (cut where
+// needed), dots in fixed columns so that every index line lines up, and the number flush right. A
+// width that cannot hold the number and two more characters drops the title; one that cannot hold
+// the number shows "#" marks rather than a wrong number.
 std::string IndexLineText(std::string_view title, unsigned major, int width);
 
 // The text form of a page-break line: the page number, a rule of "-" filling

@@ -84,6 +84,19 @@ TEST(IndexLineTextTest, DotsStandInFixedColumnsForAnyWidth) {
             EXPECT_EQ(line[i], i % 2 ? '.' : ' ') << w << " at " << i;
     }
     EXPECT_EQ(IndexLineText("Title", 123, 4), " 123");
+    // Columns are characters: a UTF-8 title is cut between characters and the
+    // dots keep their columns; bytes that are not UTF-8 count one each.
+    EXPECT_EQ(IndexLineText("\xC3\x9c"
+                            "berblick",
+                            1, 14),
+              "\xC3\x9c"
+              "berblick. . 1");
+    EXPECT_EQ(IndexLineText("\xC3\x9c\xC3\x9c\xC3\x9c", 1, 5), "\xC3\x9c\xC3\x9c .1");
+    EXPECT_EQ(IndexLineText("\xFC"
+                            "berblick",
+                            1, 14),
+              "\xFC"
+              "berblick. . 1");
     EXPECT_EQ(IndexLineText("Title", 123, 2), "##");
 }
 
@@ -98,6 +111,12 @@ TEST(PageBreakLineTextTest, NumberRuleAndTitleForTopicsOnly) {
               "1----<Under Construction>");
     EXPECT_EQ(PageBreakLineText({1, 0}, kTopicBreak, "T", 30, true),
               "1---<Header & Footer Suppressed>");
+    EXPECT_EQ(PageBreakLineText({2, 0}, kTopicBreak,
+                                "\xC3\x9c"
+                                "ber",
+                                12, false),
+              "2-------\xC3\x9c"
+              "ber");
 }
 
 } // namespace
