@@ -2,6 +2,7 @@
 
 #include "platform/QtPrintDevice.h"
 
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -31,7 +32,10 @@ int QtPrinterSource::PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) 
             printer->setOutputFileName(pdfOutput_);
         printer->setOutputFormat(QPrinter::PdfFormat);
     }
-    printer->setPageOrientation(QPageLayout::Portrait);
+    if (layout_)
+        printer->setPageLayout(*layout_);
+    else
+        printer->setPageOrientation(QPageLayout::Portrait);
     printer->setFullPage(false);
     if (!printer->isValid())
         return 1129;
@@ -39,6 +43,35 @@ int QtPrinterSource::PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) 
     qtDevice->askOutputFile = askOutputFile;
     device = std::move(qtDevice);
     return 0;
+}
+
+void QtPrinterSource::Choose(const QPrinter& configured) {
+    if (configured.outputFormat() == QPrinter::PdfFormat) {
+        pdfOutput_ = configured.outputFileName();
+        chosenPrinter_.clear();
+    } else {
+        pdfOutput_.clear();
+        chosenPrinter_ = configured.printerName();
+    }
+    layout_ = configured.pageLayout();
+}
+
+bool QtPrinterSource::PrintSetup(QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!pdfOutput_.isEmpty()) {
+        printer.setOutputFileName(pdfOutput_);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    } else if (!chosenPrinter_.isEmpty()) {
+        printer.setPrinterName(chosenPrinter_);
+    }
+    if (layout_)
+        printer.setPageLayout(*layout_);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle("Print Setup");
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Choose(printer);
+    return true;
 }
 
 } // namespace marlinde

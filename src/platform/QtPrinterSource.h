@@ -2,9 +2,14 @@
 
 #include "print/PrinterSource.h"
 
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+class QPrinter;
+class QWidget;
 
 namespace marlinde {
 
@@ -17,6 +22,13 @@ public:
     void SetChosenPrinter(const QString& name) { chosenPrinter_ = name; }
     const QString& chosenPrinter() const { return chosenPrinter_; }
 
+    // What "P&rint  Setup..." chose: the printer (or a PDF file) and its page
+    // layout, used for the rest of the run.
+    void Choose(const QPrinter& configured);
+    // Runs the platform's printer set-up dialog over the current choice;
+    // true when it was confirmed.
+    bool PrintSetup(QWidget* parent);
+
     // Asks for the PDF file when there is no printer; none: 1128 instead.
     std::function<QString()> askOutputFile;
 
@@ -25,6 +37,7 @@ public:
 private:
     QString pdfOutput_;
     QString chosenPrinter_;
+    std::optional<QPageLayout> layout_;
 };
 
 } // namespace marlinde

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -209,6 +210,28 @@ TEST(QtPrintDevice, PrintsTheFixtureToPdf) {
     EXPECT_TRUE(fonts.contains("LiberationMono-Italic")) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains("LiberationMono-Bold")) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains("LiberationSans")) << fonts.toStdString();
+}
+
+TEST(QtPrintDevice, PrintSetupChoiceHoldsForTheRun) {
+    EnsureApp();
+    QTemporaryDir dir;
+    QPrinter configured(QPrinter::HighResolution);
+    configured.setOutputFileName(dir.filePath("chosen.pdf"));
+    configured.setOutputFormat(QPrinter::PdfFormat);
+    configured.setPageSize(QPageSize(QPageSize::A5));
+    configured.setPageOrientation(QPageLayout::Landscape);
+    QtPrinterSource printer;
+    printer.Choose(configured);
+    std::unique_ptr<PrintDevice> device;
+    ASSERT_EQ(printer.PrinterDeviceContext(device), 0);
+    // A5 landscape: wider than high.
+    EXPECT_GT(device->PrintableWidth(), device->PrintableHeight());
+    EXPECT_EQ(device->PixelsPerInchY(), 1200);
+    PaginatedFixture fixture;
+    SourceFilePrintSource file(*fixture.file);
+    // Sixty lines do not fit on that page: refused before anything is written.
+    EXPECT_EQ(Print(file, printer), 1131);
+    EXPECT_FALSE(QFile::exists(dir.filePath("chosen.pdf")));
 }
 
 TEST(QtPrintDevice, FailuresLeaveNoDocument) {
