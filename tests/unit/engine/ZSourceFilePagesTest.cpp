@@ -111,6 +111,30 @@ TEST(ZSourceFilePagesTest, SoftBreaksCountInTheApplicationTotal) {
     EXPECT_EQ(bench.context.softPageBreaks, 0);
 }
 
+// Attributes from a damaged telltale record or profile: any width and page
+// length still give pages whose every line can be shown.
+TEST(ZSourceFilePagesTest, AnyWidthAndPageLengthLayOut) {
+    const std::string source = "int a; /* c */\n\n\n//* T */\n" + std::string(300, 'x') +
+                               "\n//! G */\n\tint b;\n//*/\nend\n";
+    for (int value : {0, 1, 2, 3, 255}) {
+        ScanBench bench;
+        ExtensionAttributes attributes = MakeAttributes(2, value);
+        attributes.setLinesPerPage(value);
+        ZSourceFile& file = bench.Paginate("g.c", source, attributes);
+        ASSERT_EQ(file.PaginationStatus(), 0) << value;
+        std::string segment;
+        for (uint32_t n = 0; n < file.TotalDisplayLines(); ++n) {
+            ASSERT_EQ(file.SeekDisplayLine(n), n);
+            std::size_t length = 0;
+            for (file.NextDisplaySegment(segment); !segment.empty();
+                 file.NextDisplaySegment(segment))
+                length += segment.size();
+            EXPECT_LE(length, 1024u) << value << " line " << n;
+        }
+        EXPECT_GT(file.Pages().Pages().Count(), 1u) << value;
+    }
+}
+
 // Every system header that paginates lays out: the pages' source lines add up
 // to the file's, and nothing crashes (this also runs under the sanitizers).
 // Every display line of a sample of them is reached and read back. The
