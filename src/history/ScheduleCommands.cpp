@@ -115,6 +115,10 @@ bool ConfirmSchedule(const ZSchedule& schedule, int messageId, bool update,
         return true;
     const std::uint32_t files = update ? s.writableFilesToPrint : s.filesToPrint;
     const std::uint32_t pages = update ? s.writablePagesToPrint : s.pagesToPrint;
+    // Pages only on read-only drives: nothing would be marked, so nothing is
+    // asked ("Mark the 0 pages of the 0 files" would be a riddle).
+    if (pages == 0)
+        return true;
     const std::string pageText = PageCountText(pages);
     PromptAnswer answer;
     if (files == 1) {

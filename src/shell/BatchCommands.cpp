@@ -327,6 +327,8 @@ int BatchRun::Print() {
         std::fputs("marlinde: printing failed or was cancelled; nothing was recorded, so the "
                    "same pages print again next time\n",
                    stderr);
+        if (cl_.output.empty())
+            std::fputs("marlinde: to print to a PDF file, give --output FILE.pdf\n", stderr);
         return 1;
     }
 }

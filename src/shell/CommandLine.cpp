@@ -197,10 +197,12 @@ Commands:
                     Standard, Special); with --all every file.  A file named
                     on the command line is scheduled whatever the filter says.
                     The pages go to FILE.pdf when --output is given, else to the
-                    default printer, else to marlinde.pdf in the working
-                    directory.  When no page needs printing nothing is printed,
-                    no PDF file is written (an existing one is left alone), and
-                    the telltale files are rewritten all the same.
+                    default printer (without one, the command fails and asks
+                    for --output).  When no page needs printing nothing is
+                    printed, no PDF file is written (an existing one is left
+                    alone), and the telltale files are rewritten all the same.
+                    When printing fails or is cancelled (Ctrl+C) nothing is
+                    recorded, so the same pages print next time.
   --update PATH...  As --print, but only record the pages as printed.
   --fallback DIR    Put back DIR's telltale file as it was before the last print
                     or update (from autosave.tta), e.g. when a print was lost.
@@ -233,6 +235,10 @@ Messages go to standard error, results to standard output.  While printing,
 one line per file and page goes to standard error when it is a terminal.
 No display is needed: without DISPLAY or WAYLAND_DISPLAY, and always for the
 commands above, Qt's offscreen platform is used and no window is opened.
+
+Settings (filters, house style, fonts) come from the profile MARLINDE.INI:
+$MARLINDE_INI, else $XDG_CONFIG_HOME/marlinde/MARLINDE.INI, else
+~/.config/marlinde/MARLINDE.INI.  A batch run leaves its CurDir as it was.
 
 Exit status: 0 success; 1 a refused or failed action (also when some files
 were skipped because they cannot be paginated); 2 wrong usage.
