@@ -58,8 +58,15 @@ bool SectionName(std::string_view trimmed, std::string_view& name) {
 
 bool ReadWholeFile(const std::string& path, std::string& content) {
     content.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, and only a regular file is read: a pipe or device under
+    // that name must not hold the program up.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return false;
     }
     char buffer[65536];

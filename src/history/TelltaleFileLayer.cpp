@@ -41,7 +41,9 @@ int TelltaleFileLayer::SyncDirectory(int directoryFd) {
 int TelltaleFileLayer::ReadFile(const std::string& path, std::vector<uint8_t>& bytes,
                                 std::size_t limit) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe of that name cannot hold the program up
+    // before it is seen not to be a file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno;
     struct stat st;
@@ -139,6 +141,12 @@ bool TelltaleFileLayer::IsReadOnlyMount(const std::string& directory) {
                                                   static_cast<long>(fs.f_type) == kUdfMagic))
         return true;
     return false;
+}
+
+bool TelltaleFileLayer::MayCreateFiles(const std::string& directory) {
+    if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return true;
+    return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 
 } // namespace marlinde

@@ -38,6 +38,10 @@ public:
     virtual bool Exists(const std::string& path);
     // True for a directory on a read-only mount (or a CD/DVD file system).
     virtual bool IsReadOnlyMount(const std::string& directory);
+    // False when this user may not create files in the directory (no write or
+    // search permission). Other failures (a directory gone, an unreachable
+    // network mount) give true: they may pass, and a write then asks.
+    virtual bool MayCreateFiles(const std::string& directory);
 };
 
 } // namespace marlinde

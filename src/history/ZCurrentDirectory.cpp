@@ -62,7 +62,9 @@ void ZCurrentDirectory::RefreshExistence() {
 
 void ZCurrentDirectory::Set(const std::string& path) {
     path_ = Normalize(path.empty() || path[0] == '/' ? path : WorkingDirectory() + "/" + path);
-    writable_ = !files_->IsReadOnlyMount(path_);
+    // A directory this user may not write in can no more hold a telltale than
+    // a read-only medium can.
+    writable_ = !files_->IsReadOnlyMount(path_) && files_->MayCreateFiles(path_);
     tabSetting_ = DirectoryTab(app_, path_);
     RefreshExistence();
     if (telltale_)

@@ -9,7 +9,8 @@ class ZApp;
 class ZTelltale;
 
 // The one current directory: its path (case kept, no trailing "/", the root is
-// "/"), whether it can be written (not on a read-only mount), its tab setting,
+// "/"), whether it can be written (not on a read-only mount, and this user may
+// create files in it), its tab setting,
 // and whether its telltale file and fallback copy exist as of the last
 // refresh. Every Set loads the directory's telltale.
 class ZCurrentDirectory {

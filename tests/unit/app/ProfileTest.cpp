@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace marlinde;
 using marlinde::test::ReadFile;
@@ -134,6 +136,26 @@ TEST(Profile, CrLfFilesGetCrLfLinesAndALastLineIsClosedFirst) {
     Profile p(ProfileWith(dir, "[Options]\r\nA=1"));
     ASSERT_TRUE(p.WriteString("Options", "B", "2"));
     EXPECT_EQ(ReadFile(p.path()), "[Options]\r\nA=1\r\nB=2\r\n");
+}
+
+TEST(Profile, APipeInThePlaceOfTheFileHoldsNothingUp) {
+    TempDir dir;
+    const std::string path = dir.File("MARLINDE.INI");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // In a child with an alarm: a read that blocked on the pipe would hang the
+    // whole test program.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        Profile p(path);
+        const bool defaults = p.GetInt("Options", "LineWidth", 80) == 80 &&
+                              p.GetString("Options", "Standard", "x") == "x";
+        ::_exit(defaults ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(Profile, MissingFileAndDirectoryAreCreatedOnWrite) {

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace marlinde {
@@ -192,19 +194,68 @@ public:
     bool IsReadOnlyMount(const std::string&) override { return true; }
 };
 
+// Says this user may not create files anywhere (as for a normal user in
+// /usr/include).
+class NoWritePermission : public TelltaleFileLayer {
+public:
+    bool MayCreateFiles(const std::string&) override { return false; }
+};
+
 TEST(ZTelltale, AReadOnlyMountIsNeverWritten) {
+    ReadOnlyMount readOnlyMount;
+    NoWritePermission noWritePermission;
+    for (TelltaleFileLayer* layer :
+         std::initializer_list<TelltaleFileLayer*>{&readOnlyMount, &noWritePermission}) {
+        TempDir dir;
+        Touch(dir / "a.c");
+        WriteBytes(dir / "marlinde.tta", {8, 0, 0, 0, 1, 0, 0, 0});
+        WriteBytes(dir / "autosave.tta", {8, 0, 0, 0, 2, 0, 0, 0});
+        History h(dir.path(), layer);
+        EXPECT_FALSE(h.directory.IsWritable());
+        h.Print("a.c", Pages({1}), Pages({1}));
+        EXPECT_EQ(h.telltale.Write(), 0);
+        EXPECT_EQ(h.telltale.PendingCount(), 0u);
+        EXPECT_TRUE(h.prompts.asked.empty()); // no Retry/Cancel, nothing to end
+        EXPECT_EQ(ReadBytes(dir / "marlinde.tta"), (std::vector<uint8_t>{8, 0, 0, 0, 1, 0, 0, 0}));
+        EXPECT_EQ(ReadBytes(dir / "autosave.tta"), (std::vector<uint8_t>{8, 0, 0, 0, 2, 0, 0, 0}));
+    }
+    // The permission test itself: only a directory this user may not write in
+    // says no; one that is merely missing may come back (a network mount).
+    TelltaleFileLayer real;
+    TempDir dir;
+    EXPECT_TRUE(real.MayCreateFiles(dir.path()));
+    EXPECT_TRUE(real.MayCreateFiles(dir / "missing"));
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        EXPECT_FALSE(real.MayCreateFiles(dir.path()));
+        ::chmod(dir.path().c_str(), 0755);
+    }
+}
+
+TEST(ZTelltale, APipeNamedLikeTheTelltaleHoldsNothingUp) {
     TempDir dir;
     Touch(dir / "a.c");
-    WriteBytes(dir / "marlinde.tta", {8, 0, 0, 0, 1, 0, 0, 0});
-    WriteBytes(dir / "autosave.tta", {8, 0, 0, 0, 2, 0, 0, 0});
-    ReadOnlyMount layer;
-    History h(dir.path(), &layer);
-    EXPECT_FALSE(h.directory.IsWritable());
-    h.Print("a.c", Pages({1}), Pages({1}));
-    EXPECT_EQ(h.telltale.Write(), 0);
-    EXPECT_EQ(h.telltale.PendingCount(), 0u);
-    EXPECT_EQ(ReadBytes(dir / "marlinde.tta"), (std::vector<uint8_t>{8, 0, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(ReadBytes(dir / "autosave.tta"), (std::vector<uint8_t>{8, 0, 0, 0, 2, 0, 0, 0}));
+    ASSERT_EQ(::mkfifo((dir / "marlinde.tta").c_str(), 0600), 0);
+    // In a child with an alarm: a read that blocked on the pipe would hang the
+    // whole test program.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        History h(dir.path());
+        h.Print("a.c", Pages({1}), Pages({1}));
+        // Not a telltale file: the question comes up (Cancel, then the test's
+        // terminate hook returns) and nothing is replaced.
+        const bool ok = h.telltale.Write() == 1100 && h.prompts.asked.size() == 1 &&
+                        h.terminated == ZTelltale::kTerminateStatus;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "marlinde.tta").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(ZTelltale, ALockHeldElsewhereAsksRetryOrCancel) {
