@@ -53,17 +53,6 @@ std::size_t GridLength(std::string_view text) {
     return n;
 }
 
-std::string FormatPrintPageNumber(std::uint32_t packed) {
-    const unsigned major = packed >> 16;
-    const unsigned minor = packed & 0xFFFFu;
-    char buffer[16];
-    if (minor == 0)
-        std::snprintf(buffer, sizeof buffer, "%u", major);
-    else
-        std::snprintf(buffer, sizeof buffer, "%u.%u", major, minor);
-    return buffer;
-}
-
 std::string FormatFileDate(std::int64_t secondsSinceEpoch) {
     static const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};

@@ -12,10 +12,6 @@ namespace marlinde {
 bool IsValidUtf8(std::string_view text);
 std::size_t GridLength(std::string_view text);
 
-// A page number packed as major * 65536 + minor: "%hu", or "%hu.%hu" when the
-// minor part is not 0.
-std::string FormatPrintPageNumber(std::uint32_t packed);
-
 // A file time as "%d %b %y  %H:%M" in local time, upper case, with the month
 // names of the C locale whatever the user's locale ("05 MAR 95  14:07").
 std::string FormatFileDate(std::int64_t secondsSinceEpoch);

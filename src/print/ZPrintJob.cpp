@@ -1,6 +1,7 @@
 #include "print/ZPrintJob.h"
 
 #include "app/UserPrompts.h"
+#include "engine/PageNumber.h"
 #include "print/PrintProgress.h"
 #include "print/PrintSource.h"
 #include "print/PrintText.h"
@@ -176,7 +177,7 @@ int ZPrintJob::StartDocument() {
 int ZPrintJob::PrintPage(std::uint32_t page) {
     if (pagesStarted_ != 0)
         ++pagesStarted_;
-    pageText_ = FormatPrintPageNumber(page);
+    pageText_ = FormatPageNumber(PageNumber::FromKey(static_cast<std::int32_t>(page)));
     if (!UpdateProgress(
             CountLine("File", fileName_, filesStarted_, fileCount_),
             CountLine("Page", pageText_, pagesStarted_ != 0 ? pagesStarted_ : 1, pageCount_)))

@@ -384,12 +384,7 @@ TEST(PrintJob, PrintFileWithoutJobFailsQuietly) {
     EXPECT_NE(PrintFile(none, file), 0);
 }
 
-TEST(PrintText, FormatsPageNumbersDatesAndGridLengths) {
-    EXPECT_EQ(FormatPrintPageNumber(0), "0");
-    EXPECT_EQ(FormatPrintPageNumber(12u << 16), "12");
-    EXPECT_EQ(FormatPrintPageNumber(12u << 16 | 1), "12.1");
-    EXPECT_EQ(FormatPrintPageNumber(0xFFFFFFFFu), "65535.65535");
-
+TEST(PrintText, FormatsDatesAndGridLengths) {
     std::tm tm{};
     tm.tm_year = 126, tm.tm_mon = 11, tm.tm_mday = 31, tm.tm_hour = 9, tm.tm_min = 5;
     tm.tm_isdst = -1;
