@@ -17,16 +17,22 @@
 
 namespace {
 
+// Made once and never destroyed, so that the exit handler can still use it.
 const std::string& Directory() {
-    static std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marlinde-scanfuzz-XXXXXX").string();
+    static const std::string* path = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "marlinde-scanfuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        std::atexit([] { std::filesystem::remove_all(Directory()); });
-        return pattern;
+        auto* made = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(Directory(), ignored);
+        });
+        return made;
     }();
-    return path;
+    return *path;
 }
 
 void Check(bool condition) {

@@ -14,6 +14,10 @@ constexpr int kOpenedBySlashStar = 1;
 
 CScanner::CScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
     commentCode_.assign(1, '/');
+    codeStops_ = ByteSet();
+    codeStops_.Add('"');
+    codeStops_.Add('/');
+    blockStops_.Add('*');
     commentsEndWithLine_ = false;
     // Every marker ends in "*/", which would close an open block comment.
     markersCloseBlockComments_ = true;
@@ -65,6 +69,10 @@ void CScanner::scanLine(char* text) {
     char* p = text;
     Flow flow;
     for (;;) {
+        CopyRun(p, s.commentState == 2   ? blockStops_
+                   : s.commentState != 0 ? commentStops_
+                   : s.quoteState        ? quoteStops_
+                                         : codeStops_);
         auto c = static_cast<unsigned char>(*p);
         if (c == '"') {
             if (s.commentState == 0) {

@@ -19,6 +19,8 @@ public:
 private:
     bool CMarkers() const;
     bool ExtraBlockComments() const;
+
+    ByteSet blockStops_; // inside a block comment only its closer matters
 };
 
 } // namespace marlinde

@@ -11,6 +11,7 @@ void ListingScanner::scanLine(char* text) {
     char* p = text;
     Flow flow;
     for (;;) {
+        CopyRun(p, commentStops_); // nothing of a language here
         auto c = static_cast<unsigned char>(*p);
         // Form feed, bell and end-of-file bytes are text like any other here.
         if (c == '\f' || c == 7 || c == 26) {

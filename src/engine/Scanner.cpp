@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace marlinde {
 
@@ -56,10 +59,66 @@ Scanner::Scanner(ZSourceFile& owner, ScanState& state) : owner_(owner), state_(s
     commentCode_ = UpperCase(a.commentCode());
     boldCode_ = UpperCase(a.boldCode());
     boldLength_ = boldCode_ == "TITL" ? -1 : static_cast<int>(boldCode_.size());
+    codeStops_.Add('"');
+    quoteStops_.Add('"');
+    if (!commentCode_.empty()) {
+        auto first = static_cast<unsigned char>(commentCode_[0]);
+        codeStops_.Add(static_cast<unsigned char>(std::toupper(first)));
+        codeStops_.Add(static_cast<unsigned char>(std::tolower(first)));
+    }
     state_.Clear();
 }
 
 Scanner::~Scanner() = default;
+
+int Scanner::RunLength(const char* p, int room, const ByteSet& stops, char* out) {
+    int n = 0;
+    bool visible = false;
+#if defined(__SSE2__)
+    if (stops.count <= 4) {
+        const __m128i limit = _mm_set1_epi8(32);
+        const __m128i space = _mm_set1_epi8(' ');
+        const __m128i a = _mm_set1_epi8(stops.list[0] != 0 ? stops.list[0] : 1);
+        const __m128i b = _mm_set1_epi8(stops.list[1] != 0 ? stops.list[1] : 1);
+        const __m128i c = _mm_set1_epi8(stops.list[2] != 0 ? stops.list[2] : 1);
+        const __m128i d = _mm_set1_epi8(stops.list[3] != 0 ? stops.list[3] : 1);
+        for (;;) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n),
+                             v); // the excess is overwritten later
+            // Signed: below 32 catches both the control bytes and those above 127.
+            __m128i stop =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, limit), _mm_cmpeq_epi8(v, a)),
+                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b), _mm_cmpeq_epi8(v, c)),
+                                          _mm_cmpeq_epi8(v, d)));
+            unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
+            int take = stops != 0 ? __builtin_ctz(stops) : 16;
+            if (take > room - n) {
+                take = room - n;
+            }
+            unsigned taken = take >= 16 ? 0xFFFFu : ((1u << take) - 1);
+            visible |= (~spaces & taken) != 0;
+            n += take;
+            if (take < 16 || n >= room) {
+                break;
+            }
+        }
+        nonBlank_ |= visible;
+        return n;
+    }
+#endif
+    while (n < room) {
+        auto c = static_cast<unsigned char>(p[n]);
+        if (stops.table[c]) {
+            break;
+        }
+        visible |= c != ' ';
+        out[n++] = static_cast<char>(c);
+    }
+    nonBlank_ |= visible;
+    return n;
+}
 
 bool Scanner::acceptsBinary() const {
     return false;
@@ -121,22 +180,17 @@ int Scanner::SequenceLength(const char* p) {
 }
 
 int Scanner::VisibleLength(const char* text, int length) {
-    int columns = 0;
-    int visible = 0;
-    for (int i = 0; i < length;) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c == 0) {
-            ++i;
-            continue;
-        }
-        int k = c >= 0x80 ? std::min(SequenceLength(text + i), length - i) : 1;
-        ++columns;
-        if (c > 32) {
-            visible = columns;
-        }
-        i += k;
+    int last = length - 1;
+    while (last >= 0 && static_cast<unsigned char>(text[last]) <= 32) {
+        --last;
     }
-    return visible;
+    // Characters up to it: separators and UTF-8 trail bytes take no column.
+    int columns = 0;
+    for (int i = 0; i <= last; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        columns += c != 0 && (c & 0xC0) != 0x80;
+    }
+    return columns;
 }
 
 int Scanner::validateTitle(const char* text, int length, int& errorPosition) const {
@@ -165,13 +219,15 @@ void Scanner::BeginLine(char* text) {
     s.commentStateAtStart = s.commentState;
     s.quoteStateAtStart = s.quoteState;
     splitMode_ = scanning_ && !lifting_;
+    capMode_ = splitMode_;
     limit_ = splitMode_ ? std::max(1, lineWidth_) : rescanWidth_;
 }
 
 Scanner::Flow Scanner::PlainByte(char*& p) {
     ScanState& s = state_;
     auto c = static_cast<unsigned char>(*p);
-    bool full = splitMode_ && (s.columns >= limit_ || p - lineStart_ >= ScanState::kMaxLineBytes);
+    bool full = (splitMode_ && s.columns >= limit_) ||
+                (capMode_ && p - lineStart_ >= ScanState::kMaxLineBytes);
     if (c > 32 && c < 0x80) {
         if (full) {
             return SplitLongLine(p);
@@ -184,11 +240,16 @@ Scanner::Flow Scanner::PlainByte(char*& p) {
     case 0:
         endedByNul_ = true;
         return Flow::End;
-    case 1: // the end of a chunk that holds no line end
-        return Flow::End;
+    case 1:
+        // Marks the end of a chunk that holds no line end; a byte 1 in the
+        // text itself is an ordinary control character.
+        if (p == chunkEnd_) {
+            return Flow::End;
+        }
+        break;
     case 7:
     case 26:
-        if (splitMode_ && p - lineStart_ >= ScanState::kMaxLineBytes) {
+        if (capMode_ && p - lineStart_ >= ScanState::kMaxLineBytes) {
             return SplitLongLine(p);
         }
         ++p;
@@ -208,7 +269,7 @@ Scanner::Flow Scanner::PlainByte(char*& p) {
         return Flow::Next;
     }
     case '\n':
-        if (splitMode_ && p - lineStart_ >= ScanState::kMaxLineBytes) {
+        if (capMode_ && p - lineStart_ >= ScanState::kMaxLineBytes) {
             return SplitLongLine(p);
         }
         if (s.length < kStoreLimit) {
@@ -227,8 +288,8 @@ Scanner::Flow Scanner::PlainByte(char*& p) {
     }
     if (c >= 0x80) {
         int k = SequenceLength(p);
-        if (splitMode_ &&
-            (s.columns >= limit_ || (p - lineStart_) + k > ScanState::kMaxLineBytes)) {
+        if ((splitMode_ && s.columns >= limit_) ||
+            (capMode_ && (p - lineStart_) + k > ScanState::kMaxLineBytes)) {
             return SplitLongLine(p);
         }
         if (s.columns < limit_ && s.length + k <= kStoreLimit) {
@@ -253,7 +314,7 @@ Scanner::Flow Scanner::SplitLongLine(char* next) {
     auto c = static_cast<unsigned char>(*next);
     char* split = next;
     bool atByteBound = false;
-    if (c > 1 && !IsWhite(c) && c != '\n') {
+    if (!EndsInput(next) && !IsWhite(c) && c != '\n') {
         // Split after the nearest white space among the 30 bytes before.
         for (char* q = next - 1; q >= lineStart_ && q >= next - 30; --q) {
             if (IsWhite(static_cast<unsigned char>(*q))) {
@@ -269,9 +330,8 @@ Scanner::Flow Scanner::SplitLongLine(char* next) {
             ++q;
         }
         auto e = static_cast<unsigned char>(*q);
-        if (e == 0 || e == 1 || e == '\f' ||
-            (e == '\n' && q - lineStart_ < ScanState::kMaxLineBytes)) {
-            splitMode_ = false;
+        if (EndsInput(q) || e == '\f' || (e == '\n' && q - lineStart_ < ScanState::kMaxLineBytes)) {
+            splitMode_ = false; // the byte bound still holds
             limit_ = rescanWidth_;
             return Flow::Next;
         }
@@ -558,6 +618,7 @@ void Scanner::scanLine(char* text) {
     char* p = text;
     Flow flow;
     for (;;) {
+        CopyRun(p, s.commentState != 0 ? commentStops_ : (s.quoteState ? quoteStops_ : codeStops_));
         auto c = static_cast<unsigned char>(*p);
         if (c == '"' && s.commentState == 0) {
             s.quoteState = !s.quoteState;

@@ -4,6 +4,9 @@
 #include "engine/PageBreak.h"
 #include "engine/ScanState.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,33 @@ enum DrawKind : int {
     kDrawBlank = 2,
     kDrawPageBreak = 3,
     kDrawHighlighted = 4,
+};
+
+// Bytes a scanner's loop must look at one by one: always the control bytes and
+// those above 127, plus up to a few of the language's own (quotes, comment
+// openers) in the current state.
+struct ByteSet {
+    std::array<bool, 256> table{};
+    char list[4] = {0, 0, 0, 0}; // repeats its last entry; NUL when empty
+    int count = 0;
+
+    ByteSet() {
+        for (int c = 0; c < 256; ++c) {
+            table[static_cast<std::size_t>(c)] = c < 32 || c >= 0x80;
+        }
+    }
+    void Add(unsigned char c) {
+        if (table[c]) {
+            return;
+        }
+        table[c] = true;
+        if (count < 4) {
+            for (int i = count; i < 4; ++i) {
+                list[i] = static_cast<char>(c);
+            }
+        }
+        ++count;
+    }
 };
 
 // Turns the bytes of one file into classified text lines and finds the page
@@ -96,6 +126,9 @@ public:
     // After the current line has been rescanned: may a marker follow it?
     bool MarkerAllowedAfterCurrent() const;
 
+    // Where the chunk being scanned ends when it was cut inside a line (the
+    // byte 1 stored there ends the input); nullptr otherwise.
+    void SetChunkEnd(const char* end) { chunkEnd_ = end; }
     // Scanning the file (records stored, width limit) or rescanning lines.
     void SetScanning(bool on) { scanning_ = on; }
     bool Scanning() const { return scanning_; }
@@ -124,8 +157,8 @@ protected:
     // Whether `columns` more characters taking `bytes` source bytes at `p`
     // fit the text line (always true outside the scanning pass).
     bool Room(const char* p, int columns, int bytes) const {
-        return !splitMode_ || (state_.columns + columns <= limit_ &&
-                               (p - lineStart_) + bytes <= ScanState::kMaxLineBytes);
+        return (!splitMode_ || state_.columns + columns <= limit_) &&
+               (!capMode_ || (p - lineStart_) + bytes <= ScanState::kMaxLineBytes);
     }
     void PutChar(unsigned char c) {
         if (state_.columns < limit_ && state_.length < kStoreLimit) {
@@ -134,6 +167,28 @@ protected:
             nonBlank_ |= c > 32;
         }
     }
+    // Stores at once the run of bytes at `p` outside `stops` that fits the
+    // line; the byte it stops at needs a closer look.
+    void CopyRun(char*& p, const ByteSet& stops) {
+        ScanState& s = state_;
+        long room = limit_ - s.columns;
+        if (capMode_) {
+            room = std::min<long>(room, ScanState::kMaxLineBytes - (p - lineStart_));
+        }
+        room = std::min<long>(room, kStoreLimit - s.length);
+        if (room <= 0) {
+            return;
+        }
+        int n = RunLength(p, static_cast<int>(room), stops, s.line + s.length);
+        s.length += n;
+        s.columns += n;
+        p += n;
+    }
+    // How many of the first `room` bytes at `p` are outside `stops`, copied
+    // to `out` (which may take up to 16 bytes more); notes a visible one. The
+    // input ends with a NUL (always a stop) and has room for a 16-byte read
+    // beyond it.
+    int RunLength(const char* p, int room, const ByteSet& stops, char* out);
     void PutSeparator() {
         if (state_.length < kStoreLimit) {
             state_.line[state_.length++] = '\0';
@@ -158,6 +213,8 @@ protected:
     static int VisibleLength(const char* text, int length);
     static int SequenceLength(const char* p);
     static bool IsWhite(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == 11; }
+    // A NUL, or the byte 1 that marks a chunk cut inside a line.
+    bool EndsInput(const char* q) const { return *q == '\0' || (*q == '\1' && q == chunkEnd_); }
 
     ZSourceFile& owner_;
     ScanState& state_;
@@ -181,19 +238,25 @@ protected:
     // (a scanner whose leader depends on the place asks for it).
     std::int32_t FormattingOffset() const { return formattingOffset_; }
     int beginStatus_ = 0;
+    // Stops of the text rules: outside comments and strings, in a string, in a comment.
+    ByteSet codeStops_;
+    ByteSet quoteStops_;
+    ByteSet commentStops_;
     // The line being closed would leave a block comment that any marker
     // written after it would close.
     bool markersCloseBlockComments_ = false;
 
 private:
-    static constexpr int kStoreLimit = ScanState::kLineBufferSize - 8;
+    static constexpr int kStoreLimit = ScanState::kLineBufferSize - 24;
     Flow SplitLongLine(char* next);
     Flow SplitAt(char* split, bool atByteBound);
     void ScanContinuation(char* split);
 
     char* lineStart_ = nullptr;
+    const char* chunkEnd_ = nullptr;
     int limit_ = 255;
-    bool splitMode_ = false; // width limit and byte bound split the line
+    bool splitMode_ = false; // the width limit splits the line
+    bool capMode_ = false;   // the byte bound splits the line (always, while scanning)
     bool lifting_ = false;   // scanning the first part of a split line again
     bool nonBlank_ = false;
     bool endedByNul_ = false;

@@ -38,7 +38,17 @@ std::string ReadLink(const char* link) {
 
 } // namespace
 
-SourceIO::SourceIO() : executable_(ReadLink("/proc/self/exe")) {}
+SourceIO::SourceIO() {
+    SetExecutablePath(ReadLink("/proc/self/exe"));
+}
+
+void SourceIO::SetExecutablePath(std::string path) {
+    executable_ = std::move(path);
+    struct stat own {};
+    executableKnown_ = !executable_.empty() && stat(executable_.c_str(), &own) == 0;
+    executableDevice_ = own.st_dev;
+    executableInode_ = own.st_ino;
+}
 
 SourceIO::~SourceIO() {
     CloseInput();
@@ -85,33 +95,40 @@ bool SourceIO::IsOwnExecutable(const std::string& path) const {
         return true;
     }
     // Also a link or another name of the same file; stat does not open it.
-    struct stat own {};
     struct stat given {};
-    return stat(executable_.c_str(), &own) == 0 && stat(path.c_str(), &given) == 0 &&
-           own.st_dev == given.st_dev && own.st_ino == given.st_ino;
+    return executableKnown_ && stat(path.c_str(), &given) == 0 &&
+           given.st_dev == executableDevice_ && given.st_ino == executableInode_;
 }
 
 int SourceIO::LockDirectory(const std::string& path) {
-    if (dirFd_ >= 0) {
+    if (locked_) {
         return 0;
     }
-    int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        return MessageForErrno(errno);
+    std::string directory = DirectoryOf(path);
+    if (dirFd_ >= 0 && directory != dirName_) {
+        close(dirFd_);
+        dirFd_ = -1;
     }
-    if (flock(dir, LOCK_SH | LOCK_NB) != 0) {
+    if (dirFd_ < 0) {
+        // Kept open between files of one directory; only the lock comes and goes.
+        dirFd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd_ < 0) {
+            return MessageForErrno(errno);
+        }
+        dirName_ = directory;
+    }
+    if (flock(dirFd_, LOCK_SH | LOCK_NB) != 0) {
         int error = errno;
-        close(dir);
         return error == EWOULDBLOCK ? 1038 : MessageForErrno(error);
     }
-    dirFd_ = dir;
+    locked_ = true;
     return 0;
 }
 
 void SourceIO::UnlockDirectory() {
-    if (dirFd_ >= 0) {
-        close(dirFd_); // closing the descriptor drops its lock
-        dirFd_ = -1;
+    if (locked_) {
+        flock(dirFd_, LOCK_UN);
+        locked_ = false;
     }
 }
 
@@ -128,7 +145,7 @@ int SourceIO::OpenInput(const std::string& path) {
             return LockDirectory(path);
         }
     }
-    CloseInput();
+    CloseFile();
     if (IsOwnExecutable(path)) {
         return 1032;
     }
@@ -149,10 +166,7 @@ int SourceIO::OpenInput(const std::string& path) {
         UnlockDirectory();
         return 1033;
     }
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) {
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    // O_NONBLOCK is left on: it changes nothing for a regular file.
     fd_ = fd;
     position_ = 0;
     size_ = st.st_size;
@@ -164,7 +178,7 @@ int SourceIO::OpenInput(const std::string& path) {
     return 0;
 }
 
-void SourceIO::CloseInput() {
+void SourceIO::CloseFile() {
     if (fd_ >= 0) {
         close(fd_);
         fd_ = -1;
@@ -173,6 +187,15 @@ void SourceIO::CloseInput() {
     name_.clear();
     size_ = 0;
     position_ = 0;
+}
+
+void SourceIO::CloseInput() {
+    CloseFile();
+    // Nothing of ours may keep the directory's file system busy now.
+    if (dirFd_ >= 0) {
+        close(dirFd_);
+        dirFd_ = -1;
+    }
 }
 
 int SourceIO::Read(char* buffer, int count, std::int64_t position) {

@@ -53,10 +53,10 @@ public:
     bool InUse() const { return inUse_; }
     // Drops the directory lock only (a display read reopening the file).
     void DropReadLock() { UnlockDirectory(); }
-    bool ReadLockHeld() const { return dirFd_ >= 0; }
+    bool ReadLockHeld() const { return locked_; }
 
     // The program file refused as a source; defaults to /proc/self/exe's target.
-    void SetExecutablePath(std::string path) { executable_ = std::move(path); }
+    void SetExecutablePath(std::string path);
     const std::string& ExecutablePath() const { return executable_; }
 
     // errno of a failed open, read or lock → message id.
@@ -81,13 +81,16 @@ public:
 
 private:
     bool IsOwnExecutable(const std::string& path) const;
+    void CloseFile();
     int LockDirectory(const std::string& path);
     void UnlockDirectory();
 
     std::unique_ptr<char[]> buffer_;
     bool inUse_ = false;
     int fd_ = -1;
-    int dirFd_ = -1;
+    int dirFd_ = -1; // the directory of the last file, for its lock
+    std::string dirName_;
+    bool locked_ = false;
     std::int64_t position_ = 0;
     std::int64_t size_ = 0;
     std::int64_t time_ = 0;
@@ -99,6 +102,9 @@ private:
     FileLayer* files_ = nullptr;
     std::unique_ptr<SourceRewrite> rewrite_;
     std::string keptCopy_;
+    std::uint64_t executableDevice_ = 0;
+    std::uint64_t executableInode_ = 0;
+    bool executableKnown_ = false;
 };
 
 } // namespace marlinde

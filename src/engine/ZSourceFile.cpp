@@ -64,17 +64,19 @@ LineRecord* ZSourceFile::Record(int index) const {
            index % kRecordsPerBlock;
 }
 
-LineRecord* ZSourceFile::AppendRecord() {
-    void* p = recordPool_.Allocate(sizeof(LineRecord), alignof(LineRecord));
+LineRecord* ZSourceFile::AppendRecordBlock() {
+    // A whole block's worth at once; its records are handed out one by one.
+    void* p = recordPool_.Allocate(kRecordsPerBlock * sizeof(LineRecord), alignof(LineRecord));
     if (p == nullptr) {
         outOfMemory_ = true;
         return nullptr;
     }
-    if (recordCount_ % kRecordsPerBlock == 0) {
-        recordBlocks_.push_back(static_cast<LineRecord*>(p));
-    }
+    auto* block = static_cast<LineRecord*>(p);
+    recordBlocks_.push_back(block);
+    recordNext_ = block + 1;
+    recordEnd_ = block + kRecordsPerBlock;
     ++recordCount_;
-    return static_cast<LineRecord*>(p);
+    return block;
 }
 
 PageBreak* ZSourceFile::AppendBreak(std::int32_t offset, int kind, std::string_view title,
@@ -127,6 +129,7 @@ void ZSourceFile::PrepareScan() {
     nodePool_.Clear();
     recordBlocks_.clear();
     recordCount_ = 0;
+    recordNext_ = recordEnd_ = nullptr;
     lineCount_ = 0;
     outOfMemory_ = false;
     paginationTime_ = 0;
@@ -239,6 +242,7 @@ void ZSourceFile::ReadAndScan() {
                     buffer[n] = '\0';
                 } else {
                     buffer[n] = '\1'; // the line goes on in the next chunk
+                    scanner.SetChunkEnd(buffer + n);
                 }
             } else if (buffer[n - 1] != '\n') {
                 buffer[n] = '\r';
@@ -248,6 +252,9 @@ void ZSourceFile::ReadAndScan() {
         }
         state.chunkLines = state.chunkNonBlankLines = state.chunkBytes = 0;
         int idleLines = 0;
+        if (buffer[n] != '\1') {
+            scanner.SetChunkEnd(nullptr);
+        }
         while (state.chunkBytes < n) {
             int before = state.chunkBytes;
             int linesBefore = state.chunkLines;
@@ -280,12 +287,13 @@ void ZSourceFile::ReadAndScan() {
         }
     }
     scanner.SetScanning(false);
+    scanner.SetChunkEnd(nullptr);
 }
 
 int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     ScanState& state = context_.scanState;
     SourceIO& io = context_.sourceIO;
-    char bytes[ScanState::kMaxLineBytes + 8];
+    char bytes[ScanState::kMaxLineBytes + 32] = {}; // room for the scanners' 16-byte reads
     int result = 0;
     int got = 0;
     std::string path = alternatePath_.empty() ? Path() : alternatePath_;

@@ -71,7 +71,13 @@ public:
     int RecordCount() const { return recordCount_; }
     LineRecord* Record(int index) const;
     // A new record at the end, or nullptr when memory has run out.
-    LineRecord* AppendRecord();
+    LineRecord* AppendRecord() {
+        if (recordNext_ != recordEnd_) { // room left in the current block
+            ++recordCount_;
+            return recordNext_++;
+        }
+        return AppendRecordBlock();
+    }
     int LineCount() const { return lineCount_; }
     void CountLine() { ++lineCount_; }
 
@@ -183,6 +189,7 @@ private:
     void BuildPageModel(); // Paginate, after a successful scan
 
     int AskAboutBinary();
+    LineRecord* AppendRecordBlock();
 
     PaginationContext& context_;
     std::string directory_;
@@ -194,6 +201,8 @@ private:
     BlockPool nodePool_;
     std::vector<LineRecord*> recordBlocks_; // start of each record block, for indexing
     int recordCount_ = 0;
+    LineRecord* recordNext_ = nullptr; // free records of the current block
+    LineRecord* recordEnd_ = nullptr;
     PageBreak* firstBreak_ = nullptr;
     PageBreak* lastBreak_ = nullptr;
     int status_ = 0;

@@ -14,11 +14,22 @@ LineHash HashLine(LineHashIndex& index, std::string_view text, bool flagA, bool 
         --end;
     int& k = index.k_;
     if (end > 0) {
-        k = 0;
-        for (std::size_t i = end; i-- > 0;) {
-            h[k] = t[static_cast<std::uint8_t>(h[k] ^ static_cast<unsigned char>(text[i]))];
-            k = 1 - k;
+        // From the last character to the first, alternating between the two
+        // bytes: two independent chains, run side by side.
+        const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+        std::uint8_t a = 0;
+        std::uint8_t b = 0;
+        std::size_t i = end;
+        for (; i >= 2; i -= 2) {
+            a = t[static_cast<std::uint8_t>(a ^ s[i - 1])];
+            b = t[static_cast<std::uint8_t>(b ^ s[i - 2])];
         }
+        if (i == 1) {
+            a = t[static_cast<std::uint8_t>(a ^ s[0])];
+        }
+        h[0] = a;
+        h[1] = b;
+        k = static_cast<int>(end & 1);
     }
     if (flagA) {
         h[0] = t[static_cast<std::uint8_t>(h[0] ^ 1)];

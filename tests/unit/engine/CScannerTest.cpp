@@ -21,8 +21,8 @@ struct Break {
 std::vector<Break> Breaks(const ZSourceFile& file) {
     std::vector<Break> breaks;
     for (const PageBreak* b = file.FirstBreak()->next; b != nullptr; b = b->next) {
-        breaks.push_back({b->kind, b->title ? std::string(b->title, b->titleLength) : "",
-                          b->offset, b->length});
+        breaks.push_back(
+            {b->kind, b->title ? std::string(b->title, b->titleLength) : "", b->offset, b->length});
     }
     return breaks;
 }
@@ -56,8 +56,8 @@ TEST(CScanner, MarkerLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ScanBench bench;
-        ZSourceFile& file =
-            bench.Paginate("m.c", std::string("x;\n") + c.line + "\ny;\n", MakeAttributes(kC, 80, c.options));
+        ZSourceFile& file = bench.Paginate("m.c", std::string("x;\n") + c.line + "\ny;\n",
+                                           MakeAttributes(kC, 80, c.options));
         ASSERT_EQ(file.PaginationStatus(), 0);
         std::vector<Break> breaks = Breaks(file);
         if (c.kind < 0) {
@@ -77,8 +77,8 @@ TEST(CScanner, MarkerLines) {
 
 TEST(CScanner, MarkerInsideABlockCommentKeepsItOpen) {
     ScanBench bench;
-    ZSourceFile& file =
-        bench.Paginate("b.c", "/* start\n//* Inside */\nstill comment\n*/\ncode();\n", MakeAttributes(kC));
+    ZSourceFile& file = bench.Paginate(
+        "b.c", "/* start\n//* Inside */\nstill comment\n*/\ncode();\n", MakeAttributes(kC));
     std::vector<ShownLine> lines = ShownLines(file);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1].kind, LineKind::Marker);
@@ -114,8 +114,9 @@ TEST(CScanner, CMarkerTitlesMustNotHoldCommentDelimiters) {
     for (Case c : {Case{"a/b//c", 1140, 3}, Case{"a*/b", 1140, 1}, Case{"x /* y", 1140, 2},
                    Case{"plain", 0, 0}}) {
         int position = 0;
-        EXPECT_EQ(file.ValidateTitle(c.title, static_cast<int>(std::string(c.title).size()), position),
-                  c.result)
+        EXPECT_EQ(
+            file.ValidateTitle(c.title, static_cast<int>(std::string(c.title).size()), position),
+            c.result)
             << c.title;
         EXPECT_EQ(position, c.position) << c.title;
     }
@@ -137,10 +138,11 @@ TEST(CScanner, WritesMarkersInTheStyleOfItsOption) {
         int kind;
         const char* text;
     };
-    for (Case c : {Case{0, kTopicBreak, "//* a*/b */\r\n"}, Case{0, kGroupTopicBreak, "//! a*/b */\r\n"},
-                   Case{0, kHardBreak, "//*/\r\n"}, Case{kCMarkers, kTopicBreak, "/** a*/b */\r\n"},
-                   Case{kCMarkers, kGroupTopicBreak, "/*! a*/b */\r\n"},
-                   Case{kCMarkers, kHardBreak, "/**/\r\n"}, Case{0, kSoftBreak, ""}}) {
+    for (Case c :
+         {Case{0, kTopicBreak, "//* a*/b */\r\n"}, Case{0, kGroupTopicBreak, "//! a*/b */\r\n"},
+          Case{0, kHardBreak, "//*/\r\n"}, Case{kCMarkers, kTopicBreak, "/** a*/b */\r\n"},
+          Case{kCMarkers, kGroupTopicBreak, "/*! a*/b */\r\n"},
+          Case{kCMarkers, kHardBreak, "/**/\r\n"}, Case{0, kSoftBreak, ""}}) {
         ZSourceFile& file = bench.Paginate("w.c", "x;\n", MakeAttributes(kC, 80, c.options));
         node.kind = static_cast<std::uint8_t>(c.kind);
         int length = file.GetScanner()->formatMarker(buffer, node);
@@ -157,14 +159,24 @@ TEST(CScanner, StringsAndComments) {
     };
     using K = LineKind;
     const Case cases[] = {
-        {"printf(\"/* not a comment */\");\n", 0, {K::Code}, {"printf(\"/* not a comment */\");\\n"}},
+        {"printf(\"/* not a comment */\");\n",
+         0,
+         {K::Code},
+         {"printf(\"/* not a comment */\");\\n"}},
         {"s = \"a\\\"b\"; // x\n", 0, {K::Code}, {"s = \"a\\\"b\"; |// x\\n"}},
         {"s = \"a\\\\\"; // x\n", 0, {K::Code}, {"s = \"a\\\\\"; |// x\\n"}},
-        {"c = '\"'; /* x */\nnext; /* y */\n", 0, {K::Code, K::Code},
+        {"c = '\"'; /* x */\nnext; /* y */\n",
+         0,
+         {K::Code, K::Code},
          {"c = '\"'; /* x */\\n", "next; |/* y */|\\n"}},
-        {"/* start\ncode();\nend */\nafter;\n", 0,
-         {K::BlockComment, K::BlockComment, K::BlockComment, K::Code}, {}},
-        {"// note\nx++; // note\n", kExtra, {K::BlockComment, K::Code}, {"// note\\n", "x++; |// note\\n"}},
+        {"/* start\ncode();\nend */\nafter;\n",
+         0,
+         {K::BlockComment, K::BlockComment, K::BlockComment, K::Code},
+         {}},
+        {"// note\nx++; // note\n",
+         kExtra,
+         {K::BlockComment, K::Code},
+         {"// note\\n", "x++; |// note\\n"}},
         {"// note\n", 0, {K::LineComment}, {}},
         {"/* a */ b\n", 0, {K::BlockComment}, {"/* a */| b\\n"}},
         {"\n   \t\n", 0, {K::Blank, K::Blank}, {}},
@@ -210,7 +222,8 @@ TEST(CScanner, ContinuationIsNeverAMarker) {
 TEST(CScanner, MarkersMayNotFollowALineEndingInsideABlockComment) {
     for (std::uint8_t options : {std::uint8_t{0}, kCMarkers}) {
         ScanBench bench;
-        ZSourceFile& file = bench.Paginate("p.c", "/* open\nclosed */\n// note\n", MakeAttributes(kC, 80, options | kExtra));
+        ZSourceFile& file = bench.Paginate("p.c", "/* open\nclosed */\n// note\n",
+                                           MakeAttributes(kC, 80, options | kExtra));
         std::vector<ShownLine> lines = ShownLines(file); // leaves the last line rescanned
         ASSERT_EQ(lines.size(), 3u);
         std::int32_t offset = 0;
@@ -228,7 +241,8 @@ TEST(CScanner, MarkersMayNotFollowALineEndingInsideABlockComment) {
 
 TEST(CScanner, TitleWordsHighlightHeadingsOfTheirTopic) {
     ScanBench bench;
-    ZSourceFile& file = bench.Paginate("h.c", "x;\n//* ParseLine routines */\nint ParseLine(char *s)\n", MakeAttributes(kC));
+    ZSourceFile& file = bench.Paginate(
+        "h.c", "x;\n//* ParseLine routines */\nint ParseLine(char *s)\n", MakeAttributes(kC));
     const PageBreak* topic = file.LastBreak();
     Scanner& scanner = *file.GetScanner();
     struct Case {
@@ -255,7 +269,8 @@ TEST(CScanner, TitleWordsHighlightHeadingsOfTheirTopic) {
     edited.titleLength = 12;
     std::string line = std::string("int ParseLine(void)") + std::string(2, '\0');
     const char* text = line.data();
-    EXPECT_EQ(scanner.DrawKind(LineKind::Code, text, TitleContext{&edited, true, false}), kDrawNormal);
+    EXPECT_EQ(scanner.DrawKind(LineKind::Code, text, TitleContext{&edited, true, false}),
+              kDrawNormal);
 }
 
 } // namespace

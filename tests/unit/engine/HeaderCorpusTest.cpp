@@ -38,7 +38,8 @@ std::vector<Header> SampleHeaders() {
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_regular_file(error) && it->path().extension() == ".h") {
             std::uintmax_t size = it->file_size(error);
-            all.push_back({it->path().parent_path().string(), it->path().filename().string(), size});
+            all.push_back(
+                {it->path().parent_path().string(), it->path().filename().string(), size});
             total += size;
         }
     }

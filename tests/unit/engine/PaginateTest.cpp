@@ -114,6 +114,21 @@ TEST(Paginate, FormFeeds) {
     EXPECT_EQ(lines[4].text, "c\\n");
 }
 
+TEST(Paginate, ControlBytesInTheText) {
+    ScanBench bench;
+    // Bytes 7 and 26 are dropped; a byte 1 is kept (it ends the input only
+    // where a chunk was cut inside a line), so nothing after it is lost.
+    ZSourceFile& file = bench.Paginate("c.txt",
+                                       "a\x07\x1A\x01"
+                                       "b\nnext\n",
+                                       MakeAttributes(kText));
+    std::vector<ShownLine> lines = ShownLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "a\\x01b\\n");
+    EXPECT_EQ(lines[0].bytes, 6);
+    EXPECT_EQ(lines[1].text, "next\\n");
+}
+
 TEST(Paginate, LongLinesSplitAtWhiteSpaceOrTheLimit) {
     ScanBench bench;
     // A space at column 95 (0-based 94) of a 200-character line, width 100.

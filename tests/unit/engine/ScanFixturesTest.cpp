@@ -16,7 +16,8 @@ namespace marlinde::test {
 namespace {
 
 const char* KindName(LineKind kind) {
-    static const char* names[] = {"Code", "LineComment", "Blank", "Marker", "Highlight", "BlockComment", "?", "?"};
+    static const char* names[] = {"Code",      "LineComment",  "Blank", "Marker",
+                                  "Highlight", "BlockComment", "?",     "?"};
     return names[static_cast<int>(kind) & 7];
 }
 
@@ -30,7 +31,8 @@ std::string ReadFile(const std::string& path) {
 // The governing topic of the line at `offset`: the last titled break at or before it.
 const PageBreak* TopicAt(const ZSourceFile& file, std::int32_t offset) {
     const PageBreak* topic = file.FirstBreak();
-    for (const PageBreak* b = file.FirstBreak()->next; b != nullptr && b->offset <= offset; b = b->next) {
+    for (const PageBreak* b = file.FirstBreak()->next; b != nullptr && b->offset <= offset;
+         b = b->next) {
         if (b->HasTitle()) {
             topic = b;
         }
@@ -44,8 +46,8 @@ std::string Render(ZSourceFile& file) {
     bool hasContents = false;
     for (const PageBreak* b = file.FirstBreak()->next; b != nullptr; b = b->next) {
         hasContents |= b->HasTitle();
-        out << "break " << int(b->kind) << " at " << b->offset << " length " << int(b->length) << " |"
-            << (b->title ? std::string(b->title, b->titleLength) : "") << "|\n";
+        out << "break " << int(b->kind) << " at " << b->offset << " length " << int(b->length)
+            << " |" << (b->title ? std::string(b->title, b->titleLength) : "") << "|\n";
     }
     std::int32_t offset = 0;
     for (int i = 0; i < file.RecordCount(); ++i) {
@@ -56,7 +58,8 @@ std::string Render(ZSourceFile& file) {
         TitleContext context{TopicAt(file, offset), hasContents, false};
         int draw = file.GetScanner()->DrawKind(r.Kind(), text, context);
         char head[64];
-        std::snprintf(head, sizeof head, "%3d %-12s %d %3d %2d ", i, KindName(r.Kind()), draw, r.ByteCount(), r.Inset());
+        std::snprintf(head, sizeof head, "%3d %-12s %d %3d %2d ", i, KindName(r.Kind()), draw,
+                      r.ByteCount(), r.Inset());
         out << head << "|" << Readable(text, static_cast<int>(s.line + s.length - text)) << "|\n";
         offset += r.ByteCount();
     }
@@ -73,11 +76,13 @@ std::vector<Fixture> Fixtures() {
     return {
         {"parse.c", "", MakeAttributes(2, 80)},
         {"parse.c", "narrow",
-         MakeAttributes(2, 40, ExtensionAttributes::kCMarkers | ExtensionAttributes::kExtraBlockComments)},
+         MakeAttributes(2, 40,
+                        ExtensionAttributes::kCMarkers | ExtensionAttributes::kExtraBlockComments)},
         {"build.bat", "", MakeAttributes(6, 80, 0, "REM")},
         {"notes.txt", "",
          MakeAttributes(6, 40,
-                        ExtensionAttributes::kRemoveCommentCode | ExtensionAttributes::kRemoveBoldCode |
+                        ExtensionAttributes::kRemoveCommentCode |
+                            ExtensionAttributes::kRemoveBoldCode |
                             ExtensionAttributes::kOnlyBlockComments,
                         "/", "!")},
         {"boot.asm", "", MakeAttributes(0, 80)},
@@ -87,7 +92,8 @@ std::vector<Fixture> Fixtures() {
 TEST(ScanFixtures, MatchExpectedOutput) {
     for (const Fixture& f : Fixtures()) {
         std::string source = std::string(MARLINDE_FIXTURES) + "/scan/" + f.source;
-        std::string expectedPath = source + (*f.variant ? std::string(".") + f.variant : "") + ".expected";
+        std::string expectedPath =
+            source + (*f.variant ? std::string(".") + f.variant : "") + ".expected";
         SCOPED_TRACE(expectedPath);
         ScanBench bench;
         ZSourceFile& file = bench.Paginate(f.source, ReadFile(source), f.attributes);
@@ -114,12 +120,16 @@ LineHash RescanHash(ZSourceFile& file, const LineRecord& r, std::int32_t offset,
                      (r.Kind() == LineKind::LineComment && a.commentStyle() != 0) ||
                      (r.Kind() == LineKind::BlockComment && a.commentStyle() == 1);
     bool text = a.formatKind() == 6;
-    bool remove = text && ((r.Kind() == LineKind::Highlight && a.languageOption(ExtensionAttributes::kRemoveBoldCode)) ||
-                           (r.Kind() == LineKind::BlockComment && a.languageOption(ExtensionAttributes::kRemoveCommentCode)));
-    return HashLine(s.hashIndex, std::string_view(s.line + skip, static_cast<std::size_t>(s.length - skip)), highlight, remove);
+    bool remove = text && ((r.Kind() == LineKind::Highlight &&
+                            a.languageOption(ExtensionAttributes::kRemoveBoldCode)) ||
+                           (r.Kind() == LineKind::BlockComment &&
+                            a.languageOption(ExtensionAttributes::kRemoveCommentCode)));
+    return HashLine(s.hashIndex,
+                    std::string_view(s.line + skip, static_cast<std::size_t>(s.length - skip)),
+                    highlight, remove);
 }
 
-}  // namespace
+} // namespace
 
 // Every line read back alone (as the display does) gives the text and kind
 // of the full scan. Used by the corpus test as well.
@@ -143,8 +153,8 @@ namespace {
 TEST(ScanFixtures, RescanningALineGivesTheFullScansTextAndKind) {
     for (const Fixture& f : Fixtures()) {
         ScanBench bench;
-        ZSourceFile& file =
-            bench.Paginate(f.source, ReadFile(std::string(MARLINDE_FIXTURES) + "/scan/" + f.source), f.attributes);
+        ZSourceFile& file = bench.Paginate(
+            f.source, ReadFile(std::string(MARLINDE_FIXTURES) + "/scan/" + f.source), f.attributes);
         ASSERT_EQ(file.PaginationStatus(), 0);
         ExpectRescanMatchesScan(file);
     }

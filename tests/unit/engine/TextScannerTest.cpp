@@ -29,7 +29,8 @@ std::string Drawn(ZSourceFile& file, int index, int* draw = nullptr) {
         *draw = kind;
     }
     std::string shown = Readable(text, static_cast<int>(s.line + s.length - text));
-    return shown.substr(0, shown.find("\\r\\n") != std::string::npos ? shown.find("\\r\\n") : shown.find("\\n"));
+    return shown.substr(0, shown.find("\\r\\n") != std::string::npos ? shown.find("\\r\\n")
+                                                                     : shown.find("\\n"));
 }
 
 TEST(TextScanner, CommentCodes) {
@@ -51,7 +52,8 @@ TEST(TextScanner, CommentCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         ScanBench bench;
-        ZSourceFile& file = bench.Paginate("a.bat", c.source, MakeAttributes(kText, 80, c.options, "REM"));
+        ZSourceFile& file =
+            bench.Paginate("a.bat", c.source, MakeAttributes(kText, 80, c.options, "REM"));
         ASSERT_EQ(file.PaginationStatus(), 0);
         EXPECT_EQ(file.Record(0)->Kind(), c.kind);
         EXPECT_EQ(Drawn(file, 0), c.drawn);
@@ -60,7 +62,8 @@ TEST(TextScanner, CommentCodes) {
 
 TEST(TextScanner, BoldCodes) {
     ScanBench bench;
-    ZSourceFile& file = bench.Paginate("a.txt", "**Heading\nplain\n", MakeAttributes(kText, 80, kRemoveBold, "/", "**"));
+    ZSourceFile& file = bench.Paginate("a.txt", "**Heading\nplain\n",
+                                       MakeAttributes(kText, 80, kRemoveBold, "/", "**"));
     int draw = -1;
     EXPECT_EQ(file.Record(0)->Kind(), K::Highlight);
     EXPECT_EQ(Drawn(file, 0, &draw), "Heading");
@@ -68,9 +71,11 @@ TEST(TextScanner, BoldCodes) {
     EXPECT_EQ(file.Record(1)->Kind(), K::Code);
     // The removal is part of the line's hash, so switching it marks pages changed.
     LineRecord removed = *file.Record(0);
-    ZSourceFile& kept = bench.Paginate("a.txt", "**Heading\nplain\n", MakeAttributes(kText, 80, 0, "/", "**"));
+    ZSourceFile& kept =
+        bench.Paginate("a.txt", "**Heading\nplain\n", MakeAttributes(kText, 80, 0, "/", "**"));
     EXPECT_EQ(Drawn(kept, 0), "**Heading");
-    EXPECT_NE(removed.Hash0() * 256 + removed.Hash1(), kept.Record(0)->Hash0() * 256 + kept.Record(0)->Hash1());
+    EXPECT_NE(removed.Hash0() * 256 + removed.Hash1(),
+              kept.Record(0)->Hash0() * 256 + kept.Record(0)->Hash1());
     EXPECT_EQ(file.Record(1)->Hash0(), kept.Record(1)->Hash0());
 }
 
@@ -81,13 +86,15 @@ TEST(TextScanner, Markers) {
         const char* code;
         bool marker;
     };
-    for (Case c : {Case{"#** Title */", kSuppress, "#", true}, Case{"rem** Title */", kSuppress, "REM", false},
-                   Case{"REM** Title */", kSuppress, "REM", true}, Case{"rem** Title */", 0, "REM", true},
-                   Case{"#*! Group */", 0, "#", true}, Case{"#**/", 0, "#", true},
-                   Case{"x #** Title */", 0, "#", false}}) {
+    for (Case c : {Case{"#** Title */", kSuppress, "#", true},
+                   Case{"rem** Title */", kSuppress, "REM", false},
+                   Case{"REM** Title */", kSuppress, "REM", true},
+                   Case{"rem** Title */", 0, "REM", true}, Case{"#*! Group */", 0, "#", true},
+                   Case{"#**/", 0, "#", true}, Case{"x #** Title */", 0, "#", false}}) {
         SCOPED_TRACE(c.line);
         ScanBench bench;
-        ZSourceFile& file = bench.Paginate("m.mak", std::string("all:\n") + c.line + "\n", MakeAttributes(kText, 80, c.options, c.code));
+        ZSourceFile& file = bench.Paginate("m.mak", std::string("all:\n") + c.line + "\n",
+                                           MakeAttributes(kText, 80, c.options, c.code));
         EXPECT_EQ(file.Record(1)->Kind() == K::Marker, c.marker);
         EXPECT_EQ(file.FirstBreak()->next != nullptr, c.marker);
     }
@@ -114,8 +121,9 @@ TEST(TextScanner, OptionsAndAssembler) {
     EXPECT_TRUE(text.KeepsInitialBlanks());
     EXPECT_TRUE(text.SuppressesHeader());
     // Assembler: comment segment, no bold lines, headings by title words.
-    ZSourceFile& asmFile = bench.Paginate("a.asm", "start:  mov ax,1 ; init\n;** start up */\nstart: nop\n",
-                                          MakeAttributes(kAsm, 80, 0x30, ";", "ST"));
+    ZSourceFile& asmFile =
+        bench.Paginate("a.asm", "start:  mov ax,1 ; init\n;** start up */\nstart: nop\n",
+                       MakeAttributes(kAsm, 80, 0x30, ";", "ST"));
     EXPECT_FALSE(asmFile.KeepsInitialBlanks());
     EXPECT_FALSE(asmFile.SuppressesHeader());
     EXPECT_EQ(asmFile.Record(0)->Kind(), K::Code);
@@ -127,9 +135,8 @@ TEST(TextScanner, OptionsAndAssembler) {
 }
 
 TEST(Scanner, FactoryMapsEveryFormatKind) {
-    const char* expected[16] = {" ",         " ",         " ",        " dump",    " ",         " ",
-                                " ",         " listing",  " ",        " listing", " dump",     " precis",
-                                " ",         " ",         " ",        " "};
+    const char* expected[16] = {" ", " ",        " ",     " dump",   " ", " ", " ", " listing",
+                                " ", " listing", " dump", " precis", " ", " ", " ", " "};
     for (int kind = 0; kind < 16; ++kind) {
         ScanBench bench;
         ExtensionAttributes a = MakeAttributes(kind <= 6 ? kind : 6);
@@ -157,11 +164,12 @@ TEST(Scanner, DescribeAndDrawKinds) {
         K kind;
         int draw;
     };
-    for (Case c : {Case{1, true, K::LineComment, kDrawComment}, Case{0, true, K::LineComment, kDrawNormal},
-                   Case{1, true, K::BlockComment, kDrawComment}, Case{2, true, K::BlockComment, kDrawNormal},
-                   Case{2, true, K::LineComment, kDrawComment}, Case{1, false, K::Highlight, kDrawNormal},
-                   Case{1, true, K::Highlight, kDrawHighlighted}, Case{0, false, K::Blank, kDrawBlank},
-                   Case{0, false, K::Marker, kDrawPageBreak}, Case{0, false, K::Code, kDrawNormal}}) {
+    for (Case c :
+         {Case{1, true, K::LineComment, kDrawComment}, Case{0, true, K::LineComment, kDrawNormal},
+          Case{1, true, K::BlockComment, kDrawComment}, Case{2, true, K::BlockComment, kDrawNormal},
+          Case{2, true, K::LineComment, kDrawComment}, Case{1, false, K::Highlight, kDrawNormal},
+          Case{1, true, K::Highlight, kDrawHighlighted}, Case{0, false, K::Blank, kDrawBlank},
+          Case{0, false, K::Marker, kDrawPageBreak}, Case{0, false, K::Code, kDrawNormal}}) {
         a.setCommentStyle(c.style);
         a.setHighlightFunctions(c.highlight);
         ZSourceFile& f = bench.Paginate("d.c", "x;\n", a);
