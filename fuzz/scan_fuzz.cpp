@@ -35,8 +35,9 @@ const std::string& Directory() {
     return *path;
 }
 
-void Check(bool condition) {
+void Check(bool condition, const char* what = "", int kind = -1, long a = 0, long b = 0) {
     if (!condition) {
+        std::fprintf(stderr, "scan_fuzz: %s (formatKind %d: %ld, %ld)\n", what, kind, a, b);
         std::abort();
     }
 }
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::int64_t total = 0;
         for (int i = 0; i < source.RecordCount(); ++i) {
             const LineRecord& r = *source.Record(i);
-            Check(r.ByteCount() > 0 && r.ByteCount() <= 127);
+            Check(r.ByteCount() > 0 && r.ByteCount() <= 127, "record size", kind, i, r.ByteCount());
             if (i < 2000) {
                 source.ReadLine(r, static_cast<std::int32_t>(total));
                 const ScanState& s = context.scanState;
@@ -87,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             total += r.ByteCount();
         }
-        Check(total == bytes || total == bytes + 2);
+        // The precis counts the bytes of its own text, which is the input now.
+        std::int64_t input = kind == 11 ? context.sourceIO.InputSize() : bytes;
+        Check(total == input || total == input + 2, "bytes accounted", kind, total, input);
     }
     return 0;
 }

@@ -71,12 +71,13 @@ TEST(TextScanner, BoldCodes) {
     EXPECT_EQ(file.Record(1)->Kind(), K::Code);
     // The removal is part of the line's hash, so switching it marks pages changed.
     LineRecord removed = *file.Record(0);
+    LineRecord plain = *file.Record(1);
     ZSourceFile& kept =
         bench.Paginate("a.txt", "**Heading\nplain\n", MakeAttributes(kText, 80, 0, "/", "**"));
     EXPECT_EQ(Drawn(kept, 0), "**Heading");
     EXPECT_NE(removed.Hash0() * 256 + removed.Hash1(),
               kept.Record(0)->Hash0() * 256 + kept.Record(0)->Hash1());
-    EXPECT_EQ(file.Record(1)->Hash0(), kept.Record(1)->Hash0());
+    EXPECT_EQ(plain.Hash0(), kept.Record(1)->Hash0());
 }
 
 TEST(TextScanner, Markers) {
