@@ -60,6 +60,17 @@ void PageModel::Reset(PageSource& source) {
     cursor_ = Cursor{};
     textReady_ = false;
     accumulator_ = SignatureAccumulator{};
+    index_.clear();
+}
+
+void PageModel::IndexPages() {
+    index_.clear();
+    uint32_t line = 0, sourceLines = 0;
+    for (const Page* p = pages_.First(); p; p = p->next) {
+        index_.push_back({p, line, sourceLines});
+        line += p->lines + 1;
+        sourceLines += p->sourceLines;
+    }
 }
 
 void PageModel::BuildPages(PageSource& source) {
@@ -76,11 +87,12 @@ void PageModel::BuildPages(PageSource& source) {
     pages_.Append(page);
     if (!hasContents_) {
         BuildTextPages(source, page);
-        return;
+    } else {
+        BuildTocPages(source, page);
+        for (const Page* p = pages_.First(); p && p->contentsLines > 0; p = p->next)
+            contentsLines_ += p->contentsLines + 1;
     }
-    BuildTocPages(source, page);
-    for (const Page* p = pages_.First(); p && p->contentsLines > 0; p = p->next)
-        contentsLines_ += p->contentsLines + 1;
+    IndexPages();
 }
 
 void PageModel::BuildTocPages(PageSource& source, Page* page) {
@@ -252,29 +264,15 @@ void PageModel::BuildTextPages(PageSource& source, Page* page) {
 // --- the display cursor ---
 
 const Page* PageModel::FindPage(uint32_t n, uint32_t* start) const {
-    if (n >= totalLines_)
+    if (n >= totalLines_ || index_.empty())
         return nullptr;
-    const Page* p = pages_.First();
-    uint32_t s = 0;
-    if (cursor_.page && cursor_.pageLine <= n) {
-        p = cursor_.page;
-        s = cursor_.pageLine;
-    } else if (cursor_.page && cursor_.pageLine - n < n) {
-        // Nearer to the cursor than to the start: walk back from the cursor.
-        p = cursor_.page;
-        s = cursor_.pageLine;
-        while (p->previous && s > n) {
-            p = p->previous;
-            s -= p->lines + 1;
-        }
-    }
-    while (p && n > s + p->lines) {
-        s += p->lines + 1;
-        p = p->next;
-    }
-    if (p && start)
-        *start = s;
-    return p;
+    auto it =
+        std::upper_bound(index_.begin(), index_.end(), n,
+                         [](uint32_t line, const PageStartEntry& e) { return line < e.line; });
+    --it; // the first entry starts at line 0 <= n
+    if (start)
+        *start = it->line;
+    return it->page;
 }
 
 void PageModel::ResetCursorTo(const Page* page, uint32_t start) {
@@ -543,9 +541,10 @@ uint32_t PageModel::SourceLineNumber(PageSource& source, uint32_t n) {
     const uint32_t index = n - start;
     if (p->contentsLines > 0 && index <= p->contentsLines)
         return 0; // the table of contents shows no source line
-    uint32_t base = 0;
-    for (const Page* q = pages_.First(); q != p; q = q->next)
-        base += q->sourceLines;
+    auto entry =
+        std::lower_bound(index_.begin(), index_.end(), start,
+                         [](const PageStartEntry& e, uint32_t line) { return e.line < line; });
+    const uint32_t base = entry != index_.end() ? entry->sourceLinesBefore : 0;
     const uint32_t records = source.RecordCount();
     const uint32_t first = p->firstRecord;
     if (index == 0)

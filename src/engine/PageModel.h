@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marlinde {
 
@@ -136,6 +137,7 @@ private:
     void AdvanceRecord(PageSource& source);
     bool HasRecord(const PageSource& source) const { return cursor_.record < source.RecordCount(); }
     void GoBeyondEnd();
+    void IndexPages();
 
     PageList pages_;
     uint32_t totalLines_ = 0;
@@ -144,6 +146,15 @@ private:
     long softBreaks_ = 0;
     int indexWidth_ = 0;
     SignatureAccumulator accumulator_;
+    // Per page, in page order: the page, its page-break line and the source
+    // lines of the pages before it, so that a line's page is found by a
+    // binary search rather than a walk along the list.
+    struct PageStartEntry {
+        const Page* page;
+        uint32_t line;
+        uint32_t sourceLinesBefore;
+    };
+    std::vector<PageStartEntry> index_;
 
     // The display cursor.
     struct Cursor {
