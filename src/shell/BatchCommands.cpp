@@ -293,6 +293,10 @@ void BatchRun::StatusLine(const std::string& shown, const ZFileEntry& entry) {
 
 int BatchRun::Print() {
     ZSchedule& schedule = overview_->schedule();
+    if (schedule.Empty()) {
+        std::puts("Nothing to print: no file was scheduled.");
+        return ExitStatus(true);
+    }
     const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
     QtPrinterSource printer;
     if (!cl_.output.empty())

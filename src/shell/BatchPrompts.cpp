@@ -143,12 +143,12 @@ bool BatchPrompts::AskCategory(CategoryRequest& request) {
     std::string name = request.title;
     if (auto cut = name.find(" - "); cut != std::string::npos)
         name.resize(cut);
-    lastText_ = name;
-    std::fprintf(options_.err,
-                 "marlinde: %s: the category of this file is not known; it is skipped "
-                 "(classify its extension in the windows first)\n",
-                 name.c_str());
-    std::fflush(options_.err);
+    lastText_ = "the category of " + name +
+                " is not known: skipped (classify its extension in the windows first)";
+    if (!options_.collectFileMessages) {
+        std::fprintf(options_.err, "marlinde: %s\n", lastText_.c_str());
+        std::fflush(options_.err);
+    }
     return false;
 }
 
