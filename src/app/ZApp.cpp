@@ -49,6 +49,7 @@ ZApp::ZApp(std::string profilePath, UserPrompts& prompts)
     : profile_(std::move(profilePath)), prompts_(prompts), standardList_(kDefaultStandardList),
       currentDirectory_(*this, fileLayer_), telltale_(currentDirectory_, prompts) {
     currentDirectory_.AttachTelltale(&telltale_);
+    pagination_.prompts = &prompts_;
     telltale_.SetTerminateHook([this](int status) { Terminate(status); });
 }
 

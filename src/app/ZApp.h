@@ -3,6 +3,7 @@
 #include "app/Colour.h"
 #include "app/Profile.h"
 #include "editing/ZEditHistory.h"
+#include "engine/PaginationContext.h"
 #include "history/TelltaleFileLayer.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZTelltale.h"
@@ -47,6 +48,8 @@ public:
     UserPrompts& prompts() { return prompts_; }
     // Undo and redo of the active editing view's page-break edits.
     ZEditHistory& editHistory() { return editHistory_; }
+    // The one file reader, scan state and block allocator of the run.
+    PaginationContext& pagination() { return pagination_; }
 
     // The four profile operations.
     int GetProfileInt(std::string_view section, std::string_view key, int defaultValue) const {
@@ -154,6 +157,8 @@ private:
 
     Profile profile_;
     UserPrompts& prompts_;
+    // Before anything that may hold a ZSourceFile, so that it outlives them.
+    PaginationContext pagination_;
     HouseFonts fonts_;
     ZEditHistory editHistory_;
 

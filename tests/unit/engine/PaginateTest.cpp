@@ -1,5 +1,7 @@
 #include "ScanTestSupport.h"
 
+#include "app/ZApp.h"
+
 #include <gtest/gtest.h>
 
 namespace marlinde::test {
@@ -85,6 +87,19 @@ TEST(Paginate, BinaryQuestion) {
     ZSourceFile& file = dump.Paginate("b.bin", std::string("\0\1\2", 3), MakeAttributes(10));
     EXPECT_EQ(file.PaginationStatus(), 0);
     EXPECT_TRUE(dump.prompts.questions().empty());
+}
+
+TEST(Paginate, TheApplicationsReaderAsksThroughItsPrompts) {
+    TempDirectory dir;
+    ScriptedPrompts prompts;
+    prompts.QueueAnswer(PromptAnswer::Cancel);
+    ZApp app(dir.path() + "/MARLINDE.INI", prompts);
+    dir.Write("b.txt", std::string("a\0b\n", 4));
+    ZSourceFile file(app.pagination(), dir.path(), "b.txt", MakeAttributes(kText));
+    file.Paginate();
+    EXPECT_EQ(file.PaginationStatus(), 2);
+    ASSERT_EQ(prompts.questions().size(), 1u);
+    EXPECT_EQ(prompts.questions()[0].messageId, 1096);
 }
 
 TEST(Paginate, UnclassifiedAndUnreadableFiles) {
