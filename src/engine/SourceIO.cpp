@@ -235,6 +235,9 @@ char* SourceIO::Buffer() {
 }
 
 void SourceIO::ReleaseBuffer() {
+    if (inUse_ && buffer_) {
+        std::memset(buffer_.get(), 0, kBufferSize); // no source text stays in memory
+    }
     inUse_ = false;
     UnlockDirectory();
 }

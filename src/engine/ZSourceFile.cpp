@@ -288,6 +288,8 @@ void ZSourceFile::ReadAndScan() {
     }
     scanner.SetScanning(false);
     scanner.SetChunkEnd(nullptr);
+    std::memset(state.line, 0, sizeof state.line); // the last line scanned goes too
+    state.length = 0;
 }
 
 int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {

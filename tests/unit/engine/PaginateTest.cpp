@@ -235,6 +235,14 @@ TEST(Paginate, RecordsLiveInPooledBlocksAndTheBufferIsReleased) {
     EXPECT_EQ(file.RecordCount(), 1000);
     EXPECT_FALSE(bench.context.sourceIO.InUse());
     EXPECT_FALSE(bench.context.sourceIO.ReadLockHeld());
+    // No text of the file is left in memory: not in the read buffer, not in
+    // the line buffer.
+    const char* buffer = bench.context.sourceIO.Buffer();
+    EXPECT_EQ(std::string(buffer, SourceIO::kBufferSize).find_first_not_of('\0'),
+              std::string::npos);
+    bench.context.sourceIO.ReleaseBuffer();
+    EXPECT_EQ(std::string(bench.context.scanState.line, ScanState::kLineBufferSize).find("line"),
+              std::string::npos);
     // 1,000 records of 4 bytes: four record blocks and one node block, one area.
     EXPECT_EQ(bench.context.blocks.AreasHeld(), 1);
     bench.file.reset();
