@@ -236,5 +236,45 @@ TEST(ScheduleCommands, OneFileWithNothingToPrint) {
     EXPECT_EQ(h.Bytes("src/marlinde.tta"), recorded);
 }
 
+TEST(ScheduleCommands, OneFilePrintWarnsThenConfirmsAndRecordsInItsOwnDirectory) {
+    OverviewHarness h;
+    h.Dir("other");
+    h.Write("src/long.c", OverviewHarness::CSource(100));
+    h.Write("other/long.c", "int unrelated;\n"); // same name, another directory
+    ASSERT_EQ(h.Schedule("src", "long.c"), 0);
+    ZScheduledFile& file = *h.Scheduled("src", "long.c");
+    // The overview shows another directory meanwhile.
+    h.current->Set(h.Path("other"));
+    FakePrinter printer;
+    FileCommandHooks hooks;
+    h.prompts.QueueAnswer(PromptAnswer::Yes);
+    h.prompts.QueueAnswer(PromptAnswer::Ok);
+    EXPECT_EQ(PrintOneFile(file, printer, h.Context(), hooks), CommandResult::Done);
+    EXPECT_EQ(Asked(h.prompts), (std::vector<int>{1019, 1017}));
+    EXPECT_EQ(h.prompts.questions()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(h.prompts.questions()[1].arg2, "2 pages");
+    EXPECT_EQ(printer.announcedPages, 2u);
+    // The record went to the file's own directory, not the one shown, which
+    // is current again afterwards.
+    EXPECT_TRUE(h.Exists("src/marlinde.tta"));
+    EXPECT_FALSE(h.Exists("other/marlinde.tta"));
+    EXPECT_EQ(h.current->Path(), h.Path("other"));
+    EXPECT_EQ(ScheduledPagesToPrint(file), 0u);
+
+    // Edited on disk: revalidation marks the changes against the file's own
+    // directory's telltale (page 1 still matches), not the one shown.
+    h.Write("src/long.c", OverviewHarness::CSource(101), 10);
+    EXPECT_FALSE(h.overview->RevalidateSchedule());
+    EXPECT_EQ(ScheduledPagesToPrint(file), 1u);
+    EXPECT_EQ(h.current->Path(), h.Path("other"));
+
+    // Declining the warning prints nothing.
+    h.prompts.Clear();
+    h.prompts.QueueAnswer(PromptAnswer::No);
+    EXPECT_EQ(PrintOneFile(file, printer, h.Context(), hooks), CommandResult::Declined);
+    EXPECT_EQ(Asked(h.prompts), (std::vector<int>{1019}));
+    EXPECT_EQ(printer.jobs, 1);
+}
+
 } // namespace
 } // namespace marlinde::test
