@@ -66,8 +66,9 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
     if (const int status = file.PaginationStatus(); status != 0) {
         if (status >= 1000)
             err << "marlinde: " << FormatMessage(status, name) << '\n';
-        else
-            err << "marlinde: " << name << ": not paginated\n";
+        else // the binary-data question was declined: nobody could answer it
+            err << "marlinde: " << name
+                << ": the file contains binary data, which cannot be shown\n";
         return 1;
     }
 

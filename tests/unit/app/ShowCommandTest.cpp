@@ -23,9 +23,11 @@ const std::string kFixtures = std::string(MARLINDE_FIXTURES) + "/show/";
 
 // Shows `name` from a fresh copy of the fixtures under their profile.
 int Show(const TempDir& dir, const std::string& name, const ShowOptions& options, std::string& out,
-         std::string& err) {
+         std::string& err, bool declineQuestions = false) {
     WriteFile(dir.File("MARLINDE.INI"), ReadFile(kFixtures + "MARLINDE.INI"));
     ScriptedPrompts prompts;
+    if (declineQuestions)
+        prompts.SetDefaultAnswer(PromptAnswer::Cancel); // as on the command line
     ZApp app(dir.File("MARLINDE.INI"), prompts);
     app.Start();
     std::ostringstream o, e;
@@ -100,6 +102,7 @@ TEST(ShowCommandTest, ReportsFilesThatCannotBeShown) {
     TempDir dir;
     WriteFile(dir.File("empty.c"), "");
     WriteFile(dir.File("data.zqx"), "what is it\n");
+    WriteFile(dir.File("bin.c"), std::string("int a;\0\1\2\n", 10));
     std::string out, err;
     EXPECT_EQ(Show(dir, "missing.c", {}, out, err), 1);
     EXPECT_NE(err.find("File Not Found"), std::string::npos) << err;
@@ -107,6 +110,8 @@ TEST(ShowCommandTest, ReportsFilesThatCannotBeShown) {
     EXPECT_NE(err.find("is empty"), std::string::npos) << err;
     EXPECT_EQ(Show(dir, "data.zqx", {}, out, err), 1);
     EXPECT_NE(err.find("not known"), std::string::npos) << err;
+    EXPECT_EQ(Show(dir, "bin.c", {}, out, err, true), 1);
+    EXPECT_NE(err.find("binary data"), std::string::npos) << err;
     EXPECT_TRUE(out.empty());
 }
 
