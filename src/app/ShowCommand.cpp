@@ -6,7 +6,6 @@
 #include "app/UserPrompts.h"
 #include "app/ZApp.h"
 #include "engine/DisplayLineText.h"
-#include "engine/PaginationContext.h"
 #include "engine/ZSourceFile.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
@@ -57,9 +56,7 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
         }
     }
 
-    PaginationContext context;
-    context.prompts = &app.prompts();
-    ZSourceFile file(context, directory, name, attributes);
+    ZSourceFile file(app.pagination(), directory, name, attributes);
     file.SetDirectoryWritable(current.IsWritable());
     file.SetStoredPagesLookup([&] { return telltale.StoredPages(entry); });
     file.Paginate();
