@@ -50,6 +50,7 @@ ZApp::ZApp(std::string profilePath, UserPrompts& prompts)
       currentDirectory_(*this, fileLayer_), telltale_(currentDirectory_, prompts) {
     currentDirectory_.AttachTelltale(&telltale_);
     pagination_.prompts = &prompts_;
+    pagination_.editHistory = &editHistory_;
     telltale_.SetTerminateHook([this](int status) { Terminate(status); });
 }
 

@@ -100,6 +100,7 @@ TEST(Paginate, TheApplicationsReaderAsksThroughItsPrompts) {
     EXPECT_EQ(file.PaginationStatus(), 2);
     ASSERT_EQ(prompts.questions().size(), 1u);
     EXPECT_EQ(prompts.questions()[0].messageId, 1096);
+    EXPECT_EQ(app.pagination().editHistory, &app.editHistory());
 }
 
 TEST(Paginate, UnclassifiedAndUnreadableFiles) {
