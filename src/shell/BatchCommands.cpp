@@ -274,7 +274,9 @@ bool BatchRun::ScheduleOne(const std::string& shown, const ZFileEntry& entry) {
     }
     ++skipped_;
     if (cl_.command == C::Status) {
-        std::printf("%s  %s\n", shown.c_str(), prompts_.LastText().c_str());
+        // Not paginated: its print history's state, and why not instead of pages.
+        std::printf("%s  %s  %s\n", shown.c_str(), TelltaleWord(telltale_.Status(entry)),
+                    prompts_.LastText().c_str());
         std::fflush(stdout);
     }
     // Stop when a question went unanswered; a skipped file lets the run go on.
@@ -285,8 +287,7 @@ void BatchRun::StatusLine(const std::string& shown, const ZFileEntry& entry) {
     const ZScheduledFile* file = overview_->FindScheduledFile(entry);
     if (!file)
         return;
-    std::printf("%s  %s  %s  %s\n", shown.c_str(), TelltaleWord(telltale_.Status(entry)),
-                SelectionWord(ScheduledPrintSelection(*file)),
+    std::printf("%s  %s  %s\n", shown.c_str(), SelectionWord(ScheduledPrintSelection(*file)),
                 ScheduledSelectionText(*file).c_str());
     std::fflush(stdout);
 }

@@ -206,10 +206,12 @@ Commands:
   --update PATH...  As --print, but only record the pages as printed.
   --fallback DIR    Put back DIR's telltale file as it was before the last print
                     or update (from autosave.tta), e.g. when a print was lost.
-  --status PATH...  One line per file: its name, its state (unchanged, changed,
-                    never-printed; for a file that paginates nothing-to-print,
-                    changed-pages or manual-pages) and its pages to print, such
-                    as "1-3 5 (4)".  A file that cannot be paginated shows why.
+  --status PATH...  One line per file: its name, its state and its pages to
+                    print, such as "lines.c  changed-pages  1-3 5 (4)"; the
+                    state of a paginated file is nothing-to-print,
+                    changed-pages or manual-pages.  A file that cannot be
+                    paginated shows its print history's state (unchanged,
+                    changed, never-printed) and its message instead.
   --stats PATH...   The statistics of the schedule made from PATH, one
                     "label: value" per line.
   --show FILE       Print FILE's display lines as the editing window shows them;

@@ -28,6 +28,11 @@ expect_failure "missing directory" "cannot be opened" --status "$work/no-such-di
 expect_failure "empty file" "is empty" --print "$dir/empty.txt" --output "$work/out.pdf" --yes
 expect_failure "binary file" "binary data" --print "$dir/data.bas" --output "$work/out.pdf" --yes
 expect_failure "70,000 lines" "more than 64,000 lines" --print "$dir/huge.txt" --output "$work/out.pdf" --yes
+run --status "$dir/empty.txt" "$dir/good.c"
+check "status of an empty file: its state and message" \
+    grep -q "empty.txt  never-printed  File empty.txt is empty.$" "$work/stdout"
+check "status goes on after it" grep -q "good.c  changed-pages  1 (1)$" "$work/stdout"
+check "status with a file that cannot be paginated: status 1" test "$rc" -eq 1
 expect_failure "no command" "unknown option" --frobnicate
 check "wrong usage exits 2" test "$rc" -eq 2
 run --print
