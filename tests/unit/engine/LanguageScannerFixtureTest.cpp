@@ -1,9 +1,11 @@
 // Expected-output tests of the Pascal, Fortran, Basic, listing, dump and
-// precis scanners: each fixture source under tests/fixtures/<scanner>/ is
-// paginated, and its display lines as `marlinde --show --kinds` writes them
-// (draw kind, then the text; page-break lines with their numbers and titles)
-// must equal the .expected file beside it. A mismatch writes a .new file
-// beside the expected one, to compare and, when right, to promote.
+// precis scanners. Each fixture source under tests/fixtures/<scanner>/ is
+// paginated; its page breaks and text lines (kind, draw kind, bytes, inset,
+// the text as the display rescans it) must equal NAME.expected, in the form
+// of the C and text fixtures, and its display lines as `marlinde --show
+// --kinds` writes them must equal NAME.show.expected. A mismatch writes the
+// actual output beside the expected file as .new, to compare and, when right,
+// to promote.
 #include "ScanTestSupport.h"
 
 #include "app/ShowCommand.h"
@@ -14,24 +16,15 @@
 #include <sstream>
 
 namespace marlinde::test {
+
+void ExpectRescanMatchesScan(ZSourceFile& file);
+
 namespace {
 
 const char* KindName(LineKind kind) {
-    switch (kind) {
-    case LineKind::Code:
-        return "Code";
-    case LineKind::LineComment:
-        return "LineComment";
-    case LineKind::Blank:
-        return "Blank";
-    case LineKind::Marker:
-        return "Marker";
-    case LineKind::Highlight:
-        return "Highlight";
-    case LineKind::BlockComment:
-        return "BlockComment";
-    }
-    return "?";
+    static const char* names[] = {"Code",      "LineComment",  "Blank", "Marker",
+                                  "Highlight", "BlockComment", "?",     "?"};
+    return names[static_cast<int>(kind) & 7];
 }
 
 std::string ReadFile(const std::string& path) {
@@ -41,20 +34,29 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// A display rescan classifies a line as the scan did (markers are found only
-// while scanning, pieces of split lines stand alone).
-void CheckRescanKinds(ZSourceFile& file) {
+// Breaks and text lines, as the C and text fixtures give them. These
+// scanners have no title-word highlighting, so no topic is needed.
+std::string Render(ZSourceFile& file) {
+    std::ostringstream out;
+    out << "status " << file.PaginationStatus() << "\n";
+    for (const PageBreak* b = file.FirstBreak()->next; b != nullptr; b = b->next) {
+        out << "break " << int(b->kind) << " at " << b->offset << " length " << int(b->length)
+            << " |" << (b->title ? std::string(b->title, b->titleLength) : "") << "|\n";
+    }
     std::int32_t offset = 0;
     for (int i = 0; i < file.RecordCount(); ++i) {
         const LineRecord& r = *file.Record(i);
         file.ReadLine(r, offset);
         const ScanState& s = file.Context().scanState;
-        if (r.Kind() != LineKind::Marker && r.Inset() == 0) {
-            EXPECT_EQ(KindName(s.kind), std::string(KindName(r.Kind())))
-                << file.Name() << " line " << i << ": " << Readable(s.line, s.length);
-        }
+        const char* text = s.line;
+        int draw = file.GetScanner()->DrawKind(r.Kind(), text, TitleContext{});
+        char head[64];
+        std::snprintf(head, sizeof head, "%3d %-12s %d %3d %2d ", i, KindName(r.Kind()), draw,
+                      r.ByteCount(), r.Inset());
+        out << head << "|" << Readable(text, static_cast<int>(s.line + s.length - text)) << "|\n";
         offset += r.ByteCount();
     }
+    return out.str();
 }
 
 std::string Shown(ZSourceFile& file) {
@@ -66,6 +68,13 @@ std::string Shown(ZSourceFile& file) {
     options.kinds = true;
     WriteDisplayLines(file, options, out);
     return out.str();
+}
+
+void ExpectFile(const std::string& path, const std::string& actual) {
+    if (actual != ReadFile(path)) {
+        std::ofstream(path + ".new", std::ios::binary) << actual;
+    }
+    EXPECT_EQ(actual, ReadFile(path)) << "actual output written to " << path << ".new";
 }
 
 struct Fixture {
@@ -82,27 +91,21 @@ TEST_P(ScannerFixtures, MatchExpectedOutput) {
     std::string source = std::string(MARLINDE_FIXTURES) + "/" + f.path;
     std::string bytes = ReadFile(source);
     ASSERT_FALSE(bytes.empty()) << source;
-    ScanBench bench;
     std::string name = source.substr(source.find_last_of('/') + 1);
     ExtensionAttributes attributes = MakeAttributes(f.formatKind, f.lineWidth, f.options);
     if (f.formatKind >= ExtensionAttributes::kListing) {
         attributes.setCategory(2);
     }
+    ScanBench bench;
     ZSourceFile& file = bench.Paginate(name, bytes, attributes);
-    bool textScanner = f.formatKind < ExtensionAttributes::kListing;
-    if (textScanner) {
-        CheckRescanKinds(file);
-    }
-    std::string actual = Shown(file);
-    std::string expectedPath = source + ".expected";
-    std::string expected = ReadFile(expectedPath);
-    if (actual != expected) {
-        std::ofstream(source + ".new", std::ios::binary) << actual;
-    }
-    EXPECT_EQ(actual, expected) << "see " << source << ".new";
+    ExpectFile(source + ".expected", Render(file));
+    ExpectFile(source + ".show.expected", Shown(file));
+    // Every line read back alone gives the full scan's text and kind.
+    ExpectRescanMatchesScan(file);
 
-    // A source with LF line ends gives the same lines and breaks as with CR LF.
-    if (textScanner && bytes.find("\r\n") != std::string::npos) {
+    // A source with LF line ends gives the same lines and breaks as with CR LF
+    // (the dump shows the bytes themselves).
+    if (f.formatKind != ExtensionAttributes::kDump && bytes.find("\r\n") != std::string::npos) {
         std::string lf;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
@@ -113,7 +116,9 @@ TEST_P(ScannerFixtures, MatchExpectedOutput) {
         ZSourceFile& lfFile = other.Paginate(name, lf, attributes);
         ASSERT_EQ(lfFile.RecordCount(), file.RecordCount());
         for (int i = 0; i < file.RecordCount(); ++i) {
-            EXPECT_EQ(lfFile.Record(i)->Kind(), file.Record(i)->Kind()) << "line " << i;
+            EXPECT_EQ(lfFile.Record(i)->bytes[0], file.Record(i)->bytes[0]) << "line " << i;
+            EXPECT_EQ(lfFile.Record(i)->bytes[1], file.Record(i)->bytes[1]) << "line " << i;
+            EXPECT_EQ(lfFile.Record(i)->bytes[2], file.Record(i)->bytes[2]) << "line " << i;
         }
         std::vector<std::string> titles, lfTitles;
         for (const PageBreak* b = file.FirstBreak()->next; b != nullptr; b = b->next) {

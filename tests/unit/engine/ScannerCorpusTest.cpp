@@ -1,7 +1,8 @@
 // Real sources that nobody here wrote, from the machine's Debian packages:
 // every one paginates without a crash, its records' byte counts add up to its
 // size (plus the two bytes of the line end added to an unterminated last
-// line), no record counts more than 127 bytes, and every line reads back.
+// line), no record counts more than 127 bytes, and every line reads back
+// alone with the text and kind of the full scan.
 // A corpus that is not installed is skipped.
 #include "ScanTestSupport.h"
 
@@ -12,6 +13,9 @@
 #include <fstream>
 
 namespace marlinde::test {
+
+void ExpectRescanMatchesScan(ZSourceFile& file);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,6 +96,7 @@ void CheckCorpus(const std::vector<std::string>& files, int formatKind) {
             offset += r.ByteCount();
         }
         EXPECT_EQ(total, expected) << path;
+        ExpectRescanMatchesScan(file);
     }
     EXPECT_GT(paginated, 0);
 }
