@@ -73,24 +73,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a.setDisplayName("fuzz");
         ZSourceFile source(context, Directory(), "input", a);
         source.Paginate();
-        if (source.PaginationStatus() != 0 || kind == 3 || kind == 10) {
-            continue; // the dump's lines are its own
+        if (source.PaginationStatus() != 0) {
+            continue;
         }
+        // The dump accounts for every byte exactly, in lines of 0 (a break, a
+        // heading, a blank line) to 16 bytes, each shown 75 characters wide.
+        const bool dump = kind == 3 || kind == 10;
         std::int64_t total = 0;
         for (int i = 0; i < source.RecordCount(); ++i) {
             const LineRecord& r = *source.Record(i);
-            Check(r.ByteCount() > 0 && r.ByteCount() <= 127, "record size", kind, i, r.ByteCount());
+            Check(dump ? r.ByteCount() <= 16 : r.ByteCount() > 0 && r.ByteCount() <= 127,
+                  "record size", kind, i, r.ByteCount());
             if (i < 2000) {
                 source.ReadLine(r, static_cast<std::int32_t>(total));
                 const ScanState& s = context.scanState;
                 Check(s.length >= 0 && s.length < ScanState::kLineBufferSize - 2);
                 Check(s.line[s.length] == '\0' && s.line[s.length + 1] == '\0');
+                Check(!dump || s.length == 0 || s.length == 75, "dump line", kind, i, s.length);
             }
             total += r.ByteCount();
         }
         // The precis counts the bytes of its own text, which is the input now.
         std::int64_t input = kind == 11 ? context.sourceIO.InputSize() : bytes;
-        Check(total == input || total == input + 2, "bytes accounted", kind, total, input);
+        Check(total == input || (!dump && total == input + 2), "bytes accounted", kind, total,
+              input);
     }
     return 0;
 }
