@@ -367,7 +367,37 @@ bool ZSourceFile::KeepsInitialBlanks() const {
 }
 int ZSourceFile::ValidateTitle(const char* text, int length, int& errorPosition) const {
     errorPosition = 0;
-    return scanner_ != nullptr ? scanner_->validateTitle(text, length, errorPosition) : 0;
+    if (scanner_ == nullptr) {
+        return 0;
+    }
+    if (int result = scanner_->validateTitle(text, length, errorPosition); result != 0) {
+        return result;
+    }
+    // The marker line must fit in one text line, or it is split when the file
+    // is read again and no longer is a marker (a title in UTF-8 has more bytes
+    // than characters).
+    const int room =
+        ScanState::kMaxLineBytes -
+        static_cast<int>(scanner_->markerLeader().size() + scanner_->markerTrailer().size()) -
+        4; // two spaces, CR LF
+    if (length > room) {
+        // The caret goes to the first character that no longer fits.
+        int characters = 0;
+        for (int i = 0; i < length;) {
+            int end = i + 1;
+            while (end < length && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                ++end;
+            }
+            if (end > room) {
+                break;
+            }
+            ++characters;
+            i = end;
+        }
+        errorPosition = characters;
+        return 1139;
+    }
+    return 0;
 }
 bool ZSourceFile::MarkerAllowedAfterCurrent() const {
     return scanner_ == nullptr || scanner_->MarkerAllowedAfterCurrent();

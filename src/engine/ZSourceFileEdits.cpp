@@ -75,8 +75,12 @@ void ZSourceFile::SetKindAndTitle(PageBreak& node, int kind, const char* title) 
     if (length > kMaxTitleBytes) {
         length = kMaxTitleBytes;
     }
-    // A topic needs a title: "//*  */" would not read back as a marker.
-    if (kind >= kTopicBreak && length == 0) {
+    // A topic needs a visible title: "//*  */" would not read back as a marker.
+    bool visible = false;
+    for (std::size_t i = 0; i < length && !visible; ++i) {
+        visible = static_cast<unsigned char>(title[i]) > 32;
+    }
+    if (kind >= kTopicBreak && !visible) {
         kind = kHardBreak;
     }
     node.kind = static_cast<std::uint8_t>(kind);
@@ -424,8 +428,16 @@ int ZSourceFile::SaveEdits() {
     }
     if (result != 0) {
         report(result, io.RewriteKeptCopy());
-        if (result != 1043) {
-            return result; // the source is as it was; the edits stay in memory
+        // Unless the file on disk is no longer the one paginated (another
+        // program changed it, or the failure came after the new text was in
+        // place), the source is as it was and the edits stay in memory.
+        struct stat st {};
+        const bool changed =
+            result == 1043 ||
+            (paginatedIdentity_.valid &&
+             (::stat(Path().c_str(), &st) != 0 || !(FileIdentity::Of(st) == paginatedIdentity_)));
+        if (!changed) {
+            return result;
         }
     } else {
         // Found as a directory search would: a hidden or non-regular file has no time.

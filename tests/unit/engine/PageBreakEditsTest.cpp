@@ -413,6 +413,84 @@ TEST(PageBreakEdits, MarkersNeverCutASourceLine) {
               Inserted(Inserted(original, head.size(), "//*/\r\n"), 10, "//* two  lines */\r\n"));
 }
 
+TEST(PageBreakEdits, AcceptedTitlesAlwaysReadBackAsMarkers) {
+    // Room in one text line for "//* " + title + " */" CR LF: 118 bytes. A
+    // UTF-8 title reaches it before the character limit, a wide line width
+    // from the settings does too.
+    std::string fits, tooLong;
+    for (int i = 0; i < 59; ++i)
+        fits += "\xC3\xA9";
+    tooLong = fits + "\xC3\xA9";
+    const std::string ascii(118, 'w');
+    struct Case {
+        const char* name;
+        int lineWidth;
+        std::string title;
+        int message;
+        int position;
+    };
+    const Case cases[] = {
+        {"UTF-8, just fits", 80, fits, 0, 0},
+        {"UTF-8, one character more", 80, tooLong, 1139, 59},
+        {"wide line, just fits", 255, ascii, 0, 0},
+        {"wide line, one more", 255, ascii + "w", 1139, 118},
+        {"blank title", 80, "   ", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBench bench;
+        ZSourceFile& file = bench.Open("w.c", Numbered(10), MakeAttributes(2, c.lineWidth));
+        int position = -1;
+        ASSERT_EQ(file.ValidateTitle(c.title.c_str(), static_cast<int>(c.title.size()), position),
+                  c.message);
+        if (c.message != 0) {
+            EXPECT_EQ(position, c.position);
+            continue;
+        }
+        Insert(file, 40, kTopicBreak, c.title.c_str());
+        const std::vector<Break> made = Breaks(file);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(file.SaveEdits(), 0);
+        // What was saved is read back as the same break (a blank title as a hard one).
+        EXPECT_EQ(Breaks(file), made) << ReadFile(bench.Path("w.c"));
+    }
+}
+
+TEST(PageBreakEdits, FailureAfterTheNewTextIsInPlacePaginatesAgain) {
+    EditBench bench;
+    const std::string original = Numbered(10);
+    ZSourceFile& file = bench.Open("d.c", original, MakeAttributes(2));
+    Insert(file, 40, kTopicBreak, "Saved");
+    // The directory's fsync, the last one, comes after the rename.
+    test::FaultyFileLayer learn;
+    {
+        EditBench dry;
+        ZSourceFile& other = dry.Open("d.c", original, MakeAttributes(2));
+        Insert(other, 40, kTopicBreak, "Saved");
+        dry.context.sourceIO.SetFileLayer(&learn);
+        ASSERT_EQ(other.SaveEdits(), 0);
+    }
+    int last = -1;
+    for (std::size_t i = 0; i < learn.calls.size(); ++i)
+        if (learn.calls[i] == "fsync")
+            last = static_cast<int>(i);
+    ASSERT_GT(last, learn.IndexOf("rename"));
+    test::FaultyFileLayer faulty;
+    faulty.failAt = last;
+    faulty.failErrno = EIO;
+    bench.context.sourceIO.SetFileLayer(&faulty);
+    EXPECT_EQ(file.SaveEdits(), 1037);
+    const std::string saved = Inserted(original, 40, "//* Saved */\r\n");
+    EXPECT_EQ(ReadFile(bench.Path("d.c")), saved);
+    // The model is the file on disk again, so the next save is not taken for
+    // another program's change.
+    bench.context.sourceIO.SetFileLayer(nullptr);
+    ASSERT_EQ(file.FirstBreak()->next->length, 14);
+    Insert(file, 74, kHardBreak, "");
+    EXPECT_EQ(file.SaveEdits(), 0);
+    EXPECT_EQ(ReadFile(bench.Path("d.c")), Inserted(saved, 74, "//*/\r\n"));
+}
+
 TEST(PageBreakEdits, SourceChangedByAnotherProgramIsNotOverwritten) {
     EditBench bench;
     ZSourceFile& file = bench.Open("c.c", Numbered(10), MakeAttributes(2));

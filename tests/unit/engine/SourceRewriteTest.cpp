@@ -244,6 +244,38 @@ TEST(SourceRewrite, LeftoverTemporaryNameIsReplacedNotItsFile) {
     EXPECT_EQ(ReadFile(source), kNew);
     EXPECT_EQ(ReadFile(precious), "keep me");
 
+    // A symbolic link planted under the temporary name (to a file, or to where
+    // a file would be made) is never followed.
+    std::string temporary = dir.File(SourceRewrite::kTemporaryName);
+    for (const std::string& pointee : {precious, dir.File("made-by-us.c")}) {
+        WriteFile(source, kOld);
+        ASSERT_EQ(::symlink(pointee.c_str(), temporary.c_str()), 0);
+        EXPECT_EQ(InsertMarker(FileLayer::System(), source, IdentityOf(source)), 0);
+        EXPECT_EQ(ReadFile(source), kNew);
+        EXPECT_EQ(ReadFile(precious), "keep me");
+        EXPECT_FALSE(Exists(dir.File("made-by-us.c")));
+        EXPECT_FALSE(Exists(temporary));
+    }
+    // Planted again between the removal of the old name and the creation: the
+    // rewrite gives up and leaves both the link and the file it points to.
+    struct Planting : FileLayer {
+        std::string target;
+        int Unlink(const char* path) override {
+            int r = FileLayer::Unlink(path);
+            if (std::string(path).ends_with(SourceRewrite::kTemporaryName)) {
+                ::symlink(target.c_str(), path);
+            }
+            return r;
+        }
+    } planting;
+    planting.target = precious;
+    WriteFile(source, kOld);
+    EXPECT_NE(InsertMarker(planting, source, IdentityOf(source)), 0);
+    EXPECT_EQ(ReadFile(source), kOld);
+    EXPECT_EQ(ReadFile(precious), "keep me");
+    EXPECT_TRUE(fs::is_symlink(temporary));
+    ::unlink(temporary.c_str());
+
     // The temporary name itself is never taken for a source.
     std::string named = dir.File(SourceRewrite::kTemporaryName);
     WriteFile(named, kOld);
