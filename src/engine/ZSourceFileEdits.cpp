@@ -433,9 +433,8 @@ int ZSourceFile::SaveEdits() {
         // place), the source is as it was and the edits stay in memory.
         struct stat st {};
         const bool changed =
-            result == 1043 ||
-            (paginatedIdentity_.valid &&
-             (::stat(Path().c_str(), &st) != 0 || !(FileIdentity::Of(st) == paginatedIdentity_)));
+            result == 1043 || (paginatedIdentity_.valid && ::stat(Path().c_str(), &st) == 0 &&
+                               !(FileIdentity::Of(st) == paginatedIdentity_));
         if (!changed) {
             return result;
         }
