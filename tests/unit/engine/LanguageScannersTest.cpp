@@ -1,5 +1,6 @@
 #include "ScanTestSupport.h"
 
+#include "app/ShowCommand.h"
 #include "engine/DumpLine.h"
 #include "engine/PrecisScanner.h"
 #include "history/ZPageIterator.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace marlinde::test {
@@ -239,6 +241,24 @@ TEST(Dump, BlocksHeadingsAndPages) {
         if (line.kind != LineKind::Blank && line.kind != LineKind::Marker &&
             line.text.find("\\x7F") == std::string::npos) {
             EXPECT_EQ(line.text.size(), static_cast<std::size_t>(DumpLine::Width));
+        }
+    }
+}
+
+TEST(Dump, AnyHouseStyleFromARecord) {
+    // A record may hold any width and page length; the dump keeps its lines.
+    for (int width : {0, 1, 40, 255}) {
+        for (int pageLines : {0, 1, 20, 255}) {
+            ScanBench bench;
+            ExtensionAttributes a = MakeAttributes(ExtensionAttributes::kDump, width);
+            a.setLinesPerPage(pageLines);
+            ZSourceFile& file = bench.Paginate("a.bin", std::string(2000, 'x'), a);
+            ASSERT_EQ(file.PaginationStatus(), 0) << width << " " << pageLines;
+            std::vector<ShownLine> lines = ShownLines(file);
+            EXPECT_EQ(lines.back().text.substr(0, 21), "     1984 000007C0 | ");
+            std::ostringstream shown;
+            WriteDisplayLines(file, ShowOptions{}, shown);
+            EXPECT_FALSE(shown.str().empty());
         }
     }
 }
