@@ -198,6 +198,7 @@ CommandResult PrintOneFile(ZScheduledFile& file, SchedulePrinter& printer,
     }
     if (const int saved = hooks.SaveEdits(); saved != 0)
         return CommandResult::Failed;
+    AdoptSavedTime(file);
     const std::uint32_t pages = ScheduledPagesToPrint(file);
     if (pages == 0)
         return CommandResult::Nothing;
@@ -231,6 +232,7 @@ CommandResult UpdateOneFile(ZScheduledFile& file, const ScheduleCommandContext& 
         return CommandResult::Declined;
     if (hooks.SaveEdits() != 0)
         return CommandResult::Failed;
+    AdoptSavedTime(file);
     CloseScheduledSource(file);
     const std::uint32_t pages = ScheduledPagesToPrint(file);
     if (pages == 0) {
@@ -244,16 +246,17 @@ CommandResult UpdateOneFile(ZScheduledFile& file, const ScheduleCommandContext& 
                             ScheduledName(file), PageCountText(pages));
     CommandResult result = CommandResult::Declined;
     if (Accepted(a)) {
-        RecordScheduledFile(context.telltale, file);
-        if (hooks.SaveEdits() != 0) {
-            context.telltale.DiscardPending();
-            result = CommandResult::Failed;
-        } else if (context.telltale.Write() == 0) {
-            RemarkScheduledFile(file, context.telltale);
-            hooks.Refresh();
-            result = CommandResult::Done;
-        } else {
-            result = CommandResult::Failed;
+        // Saved before the record is made, so that the record carries the
+        // file's time after the save and a complete record stays complete.
+        result = CommandResult::Failed;
+        if (hooks.SaveEdits() == 0) {
+            AdoptSavedTime(file);
+            RecordScheduledFile(context.telltale, file);
+            if (context.telltale.Write() == 0) {
+                RemarkScheduledFile(file, context.telltale);
+                hooks.Refresh();
+                result = CommandResult::Done;
+            }
         }
     }
     ReloadScheduledText(file);

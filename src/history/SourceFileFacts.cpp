@@ -133,6 +133,11 @@ void RemarkScheduledFile(ZScheduledFile& file, ZTelltale& telltale) {
     file.source->SetPrintMode(file.source->PrintSelection() != kManualPages);
 }
 
+void AdoptSavedTime(ZScheduledFile& file) {
+    if (file.source && file.source->ModificationTime() != 0)
+        file.entry.time = file.source->ModificationTime();
+}
+
 void ReloadScheduledText(ZScheduledFile& file) {
     if (!file.source)
         return;

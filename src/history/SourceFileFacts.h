@@ -55,6 +55,10 @@ void CloseScheduledSource(ZScheduledFile& file);
 void RecordScheduledFile(ZTelltale& telltale, const ZScheduledFile& file);
 // After a record: which pages need printing now, and the print selection.
 void RemarkScheduledFile(ZScheduledFile& file, ZTelltale& telltale);
+// After the editing window saved the file's page breaks into it: the entry
+// takes the file's new last-write time, so that a complete record is known as
+// complete and revalidation does not take the save for a change.
+void AdoptSavedTime(ZScheduledFile& file);
 // Opens the file's text again for display after printing read it.
 void ReloadScheduledText(ZScheduledFile& file);
 

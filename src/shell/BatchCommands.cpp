@@ -141,8 +141,7 @@ public:
         app_.SetTerminateHook([](int) {});
         // A batch run leaves the windows' last directory as it was.
         curDir_ = app_.GetProfileString("Attributes", "CurDir");
-        pagination_.prompts = &prompts_;
-        overview_ = std::make_unique<ZOverview>(app_, current_, telltale_, pagination_);
+        overview_ = std::make_unique<ZOverview>(app_, current_, telltale_, app_.pagination());
     }
 
     ~BatchRun() {
@@ -189,7 +188,6 @@ private:
     ZApp app_;
     ZCurrentDirectory& current_;
     ZTelltale& telltale_;
-    PaginationContext pagination_;
     std::string curDir_;
     std::unique_ptr<ZOverview> overview_;
     bool failed_ = false; // a path could not be used
@@ -394,7 +392,7 @@ int BatchRun::Fallback() {
 
 int BatchRun::Stats() {
     const ScheduleStatistics s = ComputeScheduleStatistics(overview_->schedule());
-    for (const auto& [label, value] : StatisticsFields(s, pagination_.blocks.AreasHeld()))
+    for (const auto& [label, value] : StatisticsFields(s, app_.pagination().blocks.AreasHeld()))
         std::printf("%s: %s\n", label.c_str(), value.c_str());
     return ExitStatus(true);
 }

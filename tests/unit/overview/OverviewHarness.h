@@ -39,8 +39,7 @@ public:
         app->SetTerminateHook([](int) {});
         current = &app->currentDirectory();
         telltale = &app->telltale();
-        pagination.prompts = &prompts;
-        overview = std::make_unique<ZOverview>(*app, *current, *telltale, pagination);
+        overview = std::make_unique<ZOverview>(*app, *current, *telltale, app->pagination());
         Dir("src");
         current->Set(Path("src"));
     }
@@ -110,7 +109,6 @@ public:
     std::unique_ptr<ZApp> app;
     ZCurrentDirectory* current = nullptr;
     ZTelltale* telltale = nullptr;
-    PaginationContext pagination;
     std::unique_ptr<ZOverview> overview;
 
 private:

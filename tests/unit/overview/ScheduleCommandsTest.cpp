@@ -1,6 +1,7 @@
 #include "overview/OverviewHarness.h"
 
 #include "app/CommandIds.h"
+#include "engine/ZSourceFile.h"
 #include "history/ScheduleStatistics.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,28 @@ TEST(ScheduleCommands, OneFilePrintWarnsThenConfirmsAndRecordsInItsOwnDirectory)
     EXPECT_EQ(PrintOneFile(file, printer, h.Context(), hooks), CommandResult::Declined);
     EXPECT_EQ(Asked(h.prompts), (std::vector<int>{1019}));
     EXPECT_EQ(printer.jobs, 1);
+}
+
+TEST(ScheduleCommands, UpdateAfterSavingEditsRecordsTheFileAsItIsNow) {
+    OverviewHarness h;
+    h.Write("src/a.c", "int a;\n");
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    ZScheduledFile& file = *h.Scheduled("src", "a.c");
+    // The editing window writes its page breaks into the file: a new time.
+    struct SavingHooks : FileCommandHooks {
+        OverviewHarness& h;
+        ZScheduledFile& file;
+        SavingHooks(OverviewHarness& harness, ZScheduledFile& f) : h(harness), file(f) {}
+        int SaveEdits() override {
+            h.Write("src/a.c", "int a;\n", 5);
+            file.source->SetModificationTime(static_cast<std::uint32_t>(h.Entry("a.c").time));
+            return 0;
+        }
+    } hooks(h, file);
+    ASSERT_EQ(UpdateOneFile(file, h.Context(), hooks), CommandResult::Done);
+    EXPECT_EQ(file.entry.time, h.Entry("a.c").time);
+    EXPECT_EQ(h.telltale->Status(h.Entry("a.c")), TelltaleStatus::Unchanged);
+    EXPECT_FALSE(h.overview->RevalidateSchedule());
 }
 
 } // namespace
