@@ -308,12 +308,23 @@ int BatchRun::Print() {
     setup.prompts = &prompts_;
     EnginePrinter engine(setup, progress);
 
+    std::vector<std::string> readOnly;
+    for (const auto& dir : schedule.Directories())
+        if (!dir->writable)
+            readOnly.push_back(dir->path);
+
     g_progress = &progress;
     auto previous = std::signal(SIGINT, OnBatchInterrupt);
     const CommandResult result = PrintSchedule(schedule, engine, Context());
     std::signal(SIGINT, previous);
     g_progress = nullptr;
 
+    if (result == CommandResult::Done)
+        for (const auto& path : readOnly)
+            std::fprintf(stderr,
+                         "marlinde: %s cannot be written: what was printed from it is not "
+                         "recorded, so it prints again next time\n",
+                         path.c_str());
     switch (result) {
     case CommandResult::Done:
         std::printf("Printed %s from %u %s%s%s.\n", PageCountText(s.pagesToPrint).c_str(),
