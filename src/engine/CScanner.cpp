@@ -115,6 +115,9 @@ void CScanner::scanLine(char* text) {
             s.commentState = 0;
             continue;
         }
+        if (PutPlain(p)) {
+            continue;
+        }
         flow = PlainByte(p);
         if (flow != Flow::Next) {
             break;

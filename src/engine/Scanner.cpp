@@ -179,16 +179,15 @@ int Scanner::SequenceLength(const char* p) {
     return 1;
 }
 
-int Scanner::VisibleLength(const char* text, int length) {
-    int last = length - 1;
-    while (last >= 0 && static_cast<unsigned char>(text[last]) <= 32) {
-        --last;
-    }
-    // Characters up to it: separators and UTF-8 trail bytes take no column.
-    int columns = 0;
-    for (int i = 0; i <= last; ++i) {
+int Scanner::VisibleLength(const char* text, int length, int columns) {
+    // Every byte after the last visible one is a blank of one column, a
+    // separator or the line end (neither takes a column).
+    for (int i = length - 1; i >= 0; --i) {
         auto c = static_cast<unsigned char>(text[i]);
-        columns += c != 0 && (c & 0xC0) != 0x80;
+        if (c > 32) {
+            break;
+        }
+        columns -= c != 0 && c != '\n';
     }
     return columns;
 }
@@ -379,7 +378,7 @@ Scanner::Flow Scanner::SplitAt(char* split, bool atByteBound) {
 
 void Scanner::ScanContinuation(char* split) {
     ScanState& s = state_;
-    int firstLength = VisibleLength(s.line, s.length);
+    int firstLength = VisibleLength(s.line, s.length, s.columns);
     s.continuationFlag = true;
     int before = owner_.RecordCount();
     scanLine(split);
@@ -389,7 +388,7 @@ void Scanner::ScanContinuation(char* split) {
     }
     record->SetInset(LineRecord::kContinuation);
     if (!s.continuationFlag && !wordWrap_) {
-        int shorter = firstLength - VisibleLength(s.line, s.length);
+        int shorter = firstLength - VisibleLength(s.line, s.length, s.columns);
         int inset = lineWidth_ - shorter;
         if (shorter > 0 && inset >= 1 && inset <= 29) {
             record->SetInset(inset);
@@ -648,6 +647,9 @@ void Scanner::scanLine(char* text) {
                 p += codeLength;
                 continue;
             }
+        }
+        if (PutPlain(p)) {
+            continue;
         }
         flow = PlainByte(p);
         if (flow != Flow::Next) {

@@ -189,6 +189,19 @@ protected:
     // input ends with a NUL (always a stop) and has room for a 16-byte read
     // beyond it.
     int RunLength(const char* p, int room, const ByteSet& stops, char* out);
+    // A printable ASCII byte that fits, stored without further ado.
+    bool PutPlain(char*& p) {
+        auto c = static_cast<unsigned char>(*p);
+        if (c > 32 && c < 0x80 && Room(p, 1, 1) && state_.columns < limit_ &&
+            state_.length < kStoreLimit) {
+            state_.line[state_.length++] = static_cast<char>(c);
+            ++state_.columns;
+            nonBlank_ = true;
+            ++p;
+            return true;
+        }
+        return false;
+    }
     void PutSeparator() {
         if (state_.length < kStoreLimit) {
             state_.line[state_.length++] = '\0';
@@ -209,8 +222,8 @@ protected:
     // opener in column 1 changed the state at start).
     int EntryCommentState() const { return entryComment_; }
     LineKind TitleWordHighlight(LineKind kind, const char* text, const TitleContext& context);
-    // Characters shown, up to the last one above 32.
-    static int VisibleLength(const char* text, int length);
+    // Characters shown up to the last one above 32, of a line of `columns`.
+    static int VisibleLength(const char* text, int length, int columns);
     static int SequenceLength(const char* p);
     static bool IsWhite(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == 11; }
     // A NUL, or the byte 1 that marks a chunk cut inside a line.

@@ -218,10 +218,17 @@ int SourceIO::Read(char* buffer, int count, std::int64_t position) {
         total += static_cast<int>(n);
     }
     position_ = position + total;
-    if (total == count - 2) { // stopped at the end of the file
-        buffer[total] = '\r';
-        buffer[total + 1] = '\n';
-        total += 2;
+    // Stopped at the end of a file whose last line has no line end: the
+    // line end the scan gave it follows (also when a split left only part
+    // of it to this text line).
+    if (total < count && position + total >= size_ && position + total < size_ + 2 && size_ > 0) {
+        char last = '\n';
+        if (pread(fd_, &last, 1, static_cast<off_t>(size_ - 1)) == 1 && last != '\n') {
+            while (total < count && position + total < size_ + 2) {
+                buffer[total] = position + total == size_ ? '\r' : '\n';
+                ++total;
+            }
+        }
     }
     return total;
 }

@@ -228,6 +228,7 @@ void ZSourceFile::ReadAndScan() {
             break;
         }
         bool last = remaining == n;
+        int lineEnd = 0;
         buffer[n] = '\0';
         if (!scanner.acceptsBinary()) {
             if (std::memchr(buffer, 0, static_cast<std::size_t>(n)) != nullptr) {
@@ -248,6 +249,7 @@ void ZSourceFile::ReadAndScan() {
                 buffer[n] = '\r';
                 buffer[n + 1] = '\n';
                 buffer[n + 2] = '\0';
+                lineEnd = 2;
             }
         }
         state.chunkLines = state.chunkNonBlankLines = state.chunkBytes = 0;
@@ -255,7 +257,9 @@ void ZSourceFile::ReadAndScan() {
         if (buffer[n] != '\1') {
             scanner.SetChunkEnd(nullptr);
         }
-        while (state.chunkBytes < n) {
+        // The line end added to an unterminated last line is scanned too,
+        // even when the byte bound splits it off its line.
+        while (state.chunkBytes < n + lineEnd) {
             int before = state.chunkBytes;
             int linesBefore = state.chunkLines;
             scanner.scanLine(buffer + state.chunkBytes);

@@ -198,7 +198,7 @@ TEST(Paginate, NoTextLineTakesMoreThan127Bytes) {
     for (const Case& c :
          {Case{"blanks", std::string(120, 'a') + std::string(40, ' ') + "\n"},
           Case{"utf8", Repeat(euro, 100) + "\n"}, Case{"crlf", std::string(126, 'a') + "\r\n"},
-          Case{"tabs", std::string(200, '\t') + "x\n"}}) {
+          Case{"unended", std::string(126, 'a')}, Case{"tabs", std::string(200, '\t') + "x\n"}}) {
         SCOPED_TRACE(c.name);
         ZSourceFile& file = bench.Paginate("x.txt", c.text, MakeAttributes(kText, 255));
         ASSERT_EQ(file.PaginationStatus(), 0);
@@ -207,7 +207,12 @@ TEST(Paginate, NoTextLineTakesMoreThan127Bytes) {
             EXPECT_LE(file.Record(i)->ByteCount(), 127);
             total += file.Record(i)->ByteCount();
         }
-        EXPECT_EQ(total, static_cast<int>(c.text.size()));
+        // An unterminated last line takes the two bytes of its line end.
+        EXPECT_EQ(total, static_cast<int>(c.text.size()) + (c.text.back() == '\n' ? 0 : 2));
+        // Read back, the line end split off the last line is still there.
+        if (c.text.back() != '\n') {
+            EXPECT_EQ(ShownLines(file).back().text, "\\n");
+        }
     }
     // UTF-8 sequences count one column and are never cut.
     std::vector<ShownLine> lines =

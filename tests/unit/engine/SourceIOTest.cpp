@@ -66,7 +66,12 @@ TEST(SourceIO, ReadsAndRestoresTheLineEndOfAnUnterminatedLastLine) {
     EXPECT_EQ(std::string(buffer, 4), "abc\n");
     EXPECT_EQ(io.Read(buffer, 5, 4), 5);
     EXPECT_EQ(std::string(buffer, 5), "def\r\n");
-    EXPECT_EQ(io.Read(buffer, 8, 4), 3); // any other shortfall is just short
+    EXPECT_EQ(io.Read(buffer, 1, 8), 1); // the line end's second byte alone
+    EXPECT_EQ(buffer[0], '\n');
+    EXPECT_EQ(io.Read(buffer, 8, 4), 5); // a read past it is just short
+    std::string ended = dir.Write("e.txt", "abc\n");
+    ASSERT_EQ(io.OpenInput(ended), 0);
+    EXPECT_EQ(io.Read(buffer, 6, 0), 4); // a file with its line end gets none added
     io.CloseInput();
     EXPECT_FALSE(io.InputOpen());
     EXPECT_EQ(io.InputSize(), 0);
