@@ -8,6 +8,10 @@ BasicScanner::BasicScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner
     // The reader knows only "'" markers, so the writer must use it whatever
     // comment code the profile gave the extension.
     commentCode_.assign(1, '\'');
+    codeStops_ = ByteSet(); // quotes and the R of REM
+    for (unsigned char c : {'"', '\'', 'R', 'r'}) {
+        codeStops_.Add(c);
+    }
 }
 
 void BasicScanner::scanLine(char* text) {
@@ -17,6 +21,13 @@ void BasicScanner::scanLine(char* text) {
     char* p = text;
     Flow flow;
     for (;;) {
+        // Until the first visible byte a heading may begin anywhere; in a
+        // comment nothing matters but the line end.
+        if (s.commentState != 0) {
+            CopyRun(p, commentStops_);
+        } else if (NonBlank()) {
+            CopyRun(p, s.quoteState ? quoteStops_ : codeStops_);
+        }
         auto c = static_cast<unsigned char>(*p);
         int opener = 0; // bytes of a comment opener at p
         if (s.commentState == 0) {

@@ -7,6 +7,8 @@ namespace marlinde {
 
 FortranScanner::FortranScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
     commentCode_.assign(1, '!'); // only the title length rule uses it
+    codeStops_ = ByteSet();      // past the first words only "!" matters
+    codeStops_.Add('!');
 }
 
 bool FortranScanner::FreeFormAt(std::int32_t offset) const {
@@ -34,6 +36,13 @@ void FortranScanner::scanLine(char* text) {
     char* p = text;
     Flow flow;
     for (;;) {
+        // Comments end with the line; beyond column 6 and the third word (no
+        // heading can start there) only a "!" needs a look.
+        if (s.commentState != 0) {
+            CopyRun(p, commentStops_);
+        } else if (words > 2 && s.columns >= 6) {
+            CopyRun(p, codeStops_);
+        }
         auto c = static_cast<unsigned char>(*p);
         if (s.commentState == 0) {
             bool column1 = s.length == 0;

@@ -9,6 +9,14 @@ namespace marlinde {
 PascalScanner::PascalScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
     commentCode_.assign(1, '{'); // only the title length rule uses it
     commentsEndWithLine_ = false;
+    codeStops_ = ByteSet(); // quotes, openers and closers
+    for (unsigned char c : {'\'', '(', '{', '*', '}'}) {
+        codeStops_.Add(c);
+    }
+    quoteStops_ = ByteSet();
+    quoteStops_.Add('\'');
+    closerStops_.Add('*');
+    closerStops_.Add('}');
 }
 
 std::string PascalScanner::markerLeader() const {
@@ -55,6 +63,12 @@ void PascalScanner::scanLine(char* text) {
     char* p = text;
     Flow flow;
     for (;;) {
+        // Until the first visible byte a heading may begin anywhere.
+        if (NonBlank() || s.commentState != 0) {
+            CopyRun(p, s.commentState != 0 ? closerStops_
+                       : s.quoteState      ? quoteStops_
+                                           : codeStops_);
+        }
         auto c = static_cast<unsigned char>(*p);
         bool open = s.commentState == 0 && !s.quoteState;
         if (c == '\'' && s.commentState == 0) {

@@ -16,6 +16,9 @@ public:
     std::string markerTrailer() const override;
     int trailerLength(const char* line, int last) const override;
     bool usesBlockMarkers() const override;
+
+private:
+    ByteSet closerStops_; // inside a comment only its closers matter
 };
 
 } // namespace marlinde
