@@ -7,7 +7,6 @@
 #include "app/ZApp.h"
 #include "shell/BatchCommands.h"
 #include "shell/CommandLine.h"
-#include "shell/PrintFileCommand.h"
 #include "shell/ShowCommandLine.h"
 
 #include <QApplication>
@@ -44,9 +43,6 @@ void BatchQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 } // namespace
 
 int MarlindeMain(int argc, char** argv) {
-    // Kept for the print engine's own benchmark until it moves to --print.
-    if (auto code = RunPrintFileCommand(argc, argv))
-        return *code;
     CommandLine cl;
     std::string error;
     if (!ParseCommandLine(argc, argv, cl, error)) {

@@ -95,11 +95,20 @@ export MARLINDE_INI="$work/MARLINDE.INI"
 src="$work/$job.c"
 for _ in 1 2 3; do cat "$root/tests/fixtures/print/sample.c"; done >"$src"
 head -n 30 "$root/tests/fixtures/print/sample.c" >>"$src" # 192 lines
-"$marlinde" --print-file "$src" >"$work/out.txt" 2>"$work/err.txt" || {
-    cat "$work/err.txt"
-    fail "printing to the default printer failed"
-}
-grep -q "Page 4, number 4 of 4." "$work/err.txt" || fail "progress: $(cat "$work/err.txt")"
+# Progress lines go to standard error only when it is a terminal: give the
+# run one where script(1) is at hand.
+if command -v script >/dev/null; then
+    script -qec "'$marlinde' --print '$src' --yes" /dev/null </dev/null >"$work/err.txt" 2>&1 || {
+        cat "$work/err.txt"
+        fail "printing to the default printer failed"
+    }
+    grep -q "Page 4, number 4 of 4." "$work/err.txt" || fail "progress: $(cat "$work/err.txt")"
+else
+    "$marlinde" --print "$src" --yes >"$work/out.txt" 2>"$work/err.txt" || {
+        cat "$work/err.txt"
+        fail "printing to the default printer failed"
+    }
+fi
 
 pdf=""
 for _ in $(seq 1 150); do

@@ -14,7 +14,7 @@ fail() {
 
 cp "$root/tests/fixtures/print/sample.c" "$work/Sample.C"
 touch -d "2026-03-05 14:07" "$work/Sample.C"
-"$marlinde" --print-file "$work/Sample.C" --output "$work/out.pdf" 2>"$work/err.txt" ||
+"$marlinde" --print "$work/Sample.C" --output "$work/out.pdf" --yes 2>"$work/err.txt" ||
     fail "print failed: $(cat "$work/err.txt")"
 [ "$(pdfinfo "$work/out.pdf" | awk '/^Pages:/ {print $2}')" = 1 ] || fail "not one page"
 pdftotext -layout "$work/out.pdf" "$work/out.txt"
@@ -30,7 +30,7 @@ pdffonts "$work/out.pdf" | grep -q LiberationMono || fail "text font"
 pdffonts "$work/out.pdf" | grep -q LiberationSans || fail "header font"
 
 # A file that cannot be read is refused with a message and no output.
-if "$marlinde" --print-file "$work/none.c" --output "$work/none.pdf" 2>/dev/null; then
+if "$marlinde" --print "$work/none.c" --output "$work/none.pdf" --yes 2>/dev/null; then
     fail "a missing file printed"
 fi
 [ ! -e "$work/none.pdf" ] || fail "output for a missing file"
