@@ -74,6 +74,10 @@ int FileLayer::Rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
+int FileLayer::Link(const char* from, const char* to) {
+    return ::link(from, to);
+}
+
 int FileLayer::Unlink(const char* path) {
     return ::unlink(path);
 }

@@ -34,6 +34,8 @@ public:
     virtual int Fallocate(int fd, off_t length);
     virtual int Flock(int fd, int operation);
     virtual int Rename(const char* from, const char* to);
+    // A second name for a file; fails with EEXIST rather than replace `to`.
+    virtual int Link(const char* from, const char* to);
     virtual int Unlink(const char* path);
     // The path with every symbolic link resolved; empty with errno set on failure.
     virtual std::string RealPath(const char* path);

@@ -330,8 +330,7 @@ int SourceRewrite::RewriteInPlace() {
     if (error_ != 0) {
         if (touched) {
             // The source may be partly new: the complete new text is kept.
-            kept_ = temporary_;
-            temporaryExists_ = false;
+            KeepTemporary();
             error_ = kPartlyRewritten;
         }
         return error_;
@@ -344,6 +343,25 @@ int SourceRewrite::RewriteInPlace() {
         files_.Fsync(directoryFd_);
     }
     return error_;
+}
+
+void SourceRewrite::KeepTemporary() {
+    temporaryExists_ = false;
+    kept_ = temporary_;
+    // Under a name of its own where one can be made, so that the next rewrite
+    // in this directory does not take it for a stale temporary file.
+    for (int n = 0; n < 100; ++n) {
+        std::string name = target_ + ".~KORDEL~" + (n == 0 ? std::string() : std::to_string(n));
+        if (files_.Link(temporary_.c_str(), name.c_str()) == 0) {
+            kept_ = name;
+            files_.Unlink(temporary_.c_str());
+            files_.Fsync(directoryFd_);
+            return;
+        }
+        if (errno != EEXIST) {
+            return;
+        }
+    }
 }
 
 void SourceRewrite::CloseAll() {

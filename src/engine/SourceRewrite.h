@@ -56,7 +56,8 @@ public:
     const std::string& TargetPath() const { return target_; }
     const std::string& TemporaryPath() const { return temporary_; }
     // Where the new text was left after a failure part way through an in-place
-    // rewrite (the only case in which the temporary file is kept); else empty.
+    // rewrite (the only case in which the temporary file is kept, under a name
+    // of its own beside the source when one can be made); else empty.
     const std::string& KeptCopy() const { return kept_; }
 
 private:
@@ -65,6 +66,7 @@ private:
     bool WriteAll(const char* bytes, std::size_t count);
     int ReplaceByRename();
     int RewriteInPlace();
+    void KeepTemporary();
     void CloseAll();
 
     FileLayer& files_;

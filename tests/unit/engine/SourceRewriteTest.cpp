@@ -331,15 +331,24 @@ TEST(SourceRewrite, EveryFailingCallLeavesOldOrNewText) {
                 if (result == 0 || afterReplace) {
                     EXPECT_EQ(now, kNew);
                 } else if (result == 1044) {
-                    // In place and part way through: the whole new text is kept.
+                    // In place and part way through: the whole new text is
+                    // kept under a name that the next rewrite here leaves alone.
                     ASSERT_TRUE(severalNames);
                     EXPECT_GE(static_cast<int>(i), firstPWrite);
-                    EXPECT_EQ(ReadFile(temporary), kNew);
-                    ::unlink(temporary.c_str());
+                    const std::string kept = source + ".~KORDEL~";
+                    EXPECT_EQ(ReadFile(kept), kNew);
+                    EXPECT_FALSE(Exists(temporary));
+                    WriteFile(other + ".next", kOld);
+                    EXPECT_EQ(InsertMarker(FileLayer::System(), other + ".next",
+                                           IdentityOf(other + ".next")),
+                              0);
+                    EXPECT_EQ(ReadFile(kept), kNew);
+                    ::unlink(kept.c_str());
+                    ::unlink((other + ".next").c_str());
                 } else {
                     EXPECT_EQ(now, kOld);
                 }
-                if (result != 0 && result != 1044) {
+                if (result != 0) {
                     EXPECT_FALSE(Exists(temporary));
                 }
                 struct stat st {};
