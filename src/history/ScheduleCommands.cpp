@@ -86,6 +86,15 @@ const std::string& DirectoryOf(const ZScheduledFile& file) {
     return file.directory ? file.directory->path : none;
 }
 
+const ZScheduledFile* FirstWritableFileToPrint(const ZSchedule& schedule) {
+    for (const auto& dir : schedule.Directories())
+        if (dir->writable)
+            for (const auto& f : dir->files)
+                if (ScheduledPagesToPrint(*f) > 0)
+                    return f.get();
+    return nullptr;
+}
+
 } // namespace
 
 bool WarnScheduleSoftBreaks(const ZSchedule& schedule, const ScheduleCommandContext& context) {
@@ -123,21 +132,8 @@ bool ConfirmSchedule(const ZSchedule& schedule, int messageId, bool update,
     PromptAnswer answer;
     if (files == 1) {
         // The one file: the first to print (among the writable ones for update).
-        const ZScheduledFile* one = s.firstFileToPrint;
-        if (update) {
-            for (const auto& dir : schedule.Directories()) {
-                if (!dir->writable)
-                    continue;
-                for (const auto& f : dir->files) {
-                    if (ScheduledPagesToPrint(*f) > 0) {
-                        one = f.get();
-                        break;
-                    }
-                }
-                if (one != s.firstFileToPrint)
-                    break;
-            }
-        }
+        const ZScheduledFile* one =
+            update ? FirstWritableFileToPrint(schedule) : s.firstFileToPrint;
         answer = context.prompts.Ask(messageId, PromptButtons::OkCancel, PromptIcon::Question,
                                      one ? ScheduledName(*one) : std::string(), pageText);
     } else {

@@ -105,27 +105,21 @@ public:
         setup_.progress = &progress_;
     }
 
+    // The job exists even without a printer; its PrintFile then reports why.
     int BeginPrintJob(std::uint32_t files, std::uint32_t pages) override {
         job_ = marlinde::BeginPrintJob(setup_, files, pages);
-        pages_ = pages;
         return job_ ? 0 : kReasonUnknown;
     }
 
     int PrintFile(ZScheduledFile& file) override {
         SourceFilePrintSource source(*file.source);
-        const int result = marlinde::PrintFile(job_, source);
-        printed_ += result == 0 ? ScheduledPagesToPrint(file) : 0;
-        return result;
+        return marlinde::PrintFile(job_, source);
     }
-
-    std::uint32_t pages() const { return pages_; }
 
 private:
     PrintSetup setup_;
     BatchProgress& progress_;
     std::unique_ptr<ZPrintJob> job_;
-    std::uint32_t pages_ = 0;
-    std::uint32_t printed_ = 0;
 };
 
 // Everything one batch run works with, built the way the windows build it.
