@@ -284,11 +284,14 @@ int SourceRewrite::RewriteInPlace() {
         Fail(kChangedMeanwhile);
         return error_;
     }
+    // From here on the source may be partly new until it is flushed: the
+    // complete copy gets a second name first, which no later rewrite takes for
+    // a stale temporary file, not even after a crash.
+    const std::string spare = LinkSpareCopy();
     // Room first, so that a full disk is found before the source is touched.
     if (written_ > inputSize_ && files_.Fallocate(inputFd_, static_cast<off_t>(written_)) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
         FailErrno(errno);
-        return error_;
     }
     std::int64_t at = 0;
     bool touched = false;
@@ -327,12 +330,21 @@ int SourceRewrite::RewriteInPlace() {
         touched = true;
         FailErrno(errno);
     }
-    if (error_ != 0) {
-        if (touched) {
-            // The source may be partly new: the complete new text is kept.
-            KeepTemporary();
-            error_ = kPartlyRewritten;
+    if (error_ != 0 && touched) {
+        // The source may be partly new: the complete new text is kept.
+        error_ = kPartlyRewritten;
+        if (spare.empty()) {
+            kept_ = temporary_;
+            temporaryExists_ = false;
+        } else {
+            kept_ = spare; // the temporary name goes with Abandon
         }
+        return error_;
+    }
+    if (!spare.empty()) {
+        files_.Unlink(spare.c_str());
+    }
+    if (error_ != 0) {
         return error_;
     }
     int fd = outputFd_;
@@ -345,23 +357,18 @@ int SourceRewrite::RewriteInPlace() {
     return error_;
 }
 
-void SourceRewrite::KeepTemporary() {
-    temporaryExists_ = false;
-    kept_ = temporary_;
-    // Under a name of its own where one can be made, so that the next rewrite
-    // in this directory does not take it for a stale temporary file.
+std::string SourceRewrite::LinkSpareCopy() {
     for (int n = 0; n < 100; ++n) {
         std::string name = target_ + ".~KORDEL~" + (n == 0 ? std::string() : std::to_string(n));
         if (files_.Link(temporary_.c_str(), name.c_str()) == 0) {
-            kept_ = name;
-            files_.Unlink(temporary_.c_str());
             files_.Fsync(directoryFd_);
-            return;
+            return name;
         }
         if (errno != EEXIST) {
-            return;
+            break; // no second name here: the temporary file is kept instead
         }
     }
+    return {};
 }
 
 void SourceRewrite::CloseAll() {

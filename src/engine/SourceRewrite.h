@@ -56,8 +56,8 @@ public:
     const std::string& TargetPath() const { return target_; }
     const std::string& TemporaryPath() const { return temporary_; }
     // Where the new text was left after a failure part way through an in-place
-    // rewrite (the only case in which the temporary file is kept, under a name
-    // of its own beside the source when one can be made); else empty.
+    // rewrite (the only case in which a copy is kept: "NAME.~KORDEL~" beside
+    // the source, or the temporary file when no second name can be made).
     const std::string& KeptCopy() const { return kept_; }
 
 private:
@@ -66,7 +66,7 @@ private:
     bool WriteAll(const char* bytes, std::size_t count);
     int ReplaceByRename();
     int RewriteInPlace();
-    void KeepTemporary();
+    std::string LinkSpareCopy();
     void CloseAll();
 
     FileLayer& files_;

@@ -91,6 +91,33 @@ if command -v strace >/dev/null 2>&1; then
         done
         echo "killed the rewrite at $kills system calls: $old times the old text stayed, $new times the new one was in place"
         [ "$old" -gt 10 ] && [ "$new" -gt 0 ] || { echo "the kills missed the rewrite"; fail=1; }
+
+        # 3. A source with a second name is rewritten in place: killed part way,
+        #    it may be partial, but then the complete new text is on disk under
+        #    a name that the next rewrite leaves alone.
+        cp "$tmp/old" "$src"
+        ln "$src" "$tmp/other.c"
+        strace -f -qq -o "$tmp/trace" "$probe" "$src" 40000 "$marker" >/dev/null
+        n_pwrite=$(grep -cE '^[0-9]+ +pwrite64\(' "$tmp/trace")
+        partial=0
+        for ((n = 1; n <= n_pwrite + 1; n++)); do
+            cp "$tmp/old" "$src" # in place: the other name sees it too
+            rm -f "$src.~KORDEL~"
+            strace -f -qq -o /dev/null -e inject=pwrite64:signal=KILL:when=$n \
+                "$probe" "$src" 40000 "$marker" >/dev/null 2>&1 &
+            wait $! 2>/dev/null
+            cmp -s "$src" "$tmp/other.c" || { echo "in place, kill $n: the names differ"; fail=1; }
+            if ! cmp -s "$src" "$tmp/old" && ! cmp -s "$src" "$tmp/new"; then
+                partial=$((partial + 1))
+                "$probe" "$tmp/other.c" 0 "" >/dev/null # the next rewrite here
+                cmp -s "$src.~KORDEL~" "$tmp/new" ||
+                    { echo "in place, kill $n: partial source without its complete copy"; fail=1; }
+            fi
+            rm -f "$tmp/~KORDEL~.TMP" "$src.~KORDEL~"
+        done
+        echo "in place: killed at $n_pwrite writes, $partial times the source was partial with its copy kept"
+        [ "$partial" -gt 0 ] || { echo "the in-place kills missed the rewrite"; fail=1; }
+        rm -f "$tmp/other.c"
     else
         echo "SKIP kill test: strace cannot trace here"
     fi

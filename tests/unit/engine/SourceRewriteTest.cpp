@@ -351,6 +351,12 @@ TEST(SourceRewrite, EveryFailingCallLeavesOldOrNewText) {
                 if (result != 0) {
                     EXPECT_FALSE(Exists(temporary));
                 }
+                // The spare name of an in-place rewrite stays only as a kept
+                // copy, or when removing it was the call that failed.
+                if (result == 0 && learn.calls[i] == "unlink") {
+                    ::unlink((source + ".~KORDEL~").c_str());
+                }
+                EXPECT_FALSE(Exists(source + ".~KORDEL~"));
                 struct stat st {};
                 ASSERT_EQ(::stat(source.c_str(), &st), 0);
                 EXPECT_EQ(st.st_mode & 07777, 0640u);
