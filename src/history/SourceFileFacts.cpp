@@ -2,6 +2,7 @@
 
 #include "app/ExtensionAttributes.h"
 #include "app/ZApp.h"
+#include "engine/FileIdentity.h"
 #include "engine/PaginationContext.h"
 #include "engine/ZSourceFile.h"
 #include "history/ZCurrentDirectory.h"
@@ -92,6 +93,13 @@ std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pag
 int PaginateScheduled(ZScheduledFile& file, ZTelltale& telltale) {
     AttachStoredPages(file, telltale);
     file.source->Paginate();
+    // The entry takes the time of the version actually read: a file saved
+    // between listing and pagination would otherwise be recorded under the
+    // older time and show as changed after a complete print.
+    const FileIdentity& read = file.source->PaginatedIdentity();
+    if (file.source->PaginationStatus() == 0 && read.valid && read.mtimeSeconds > 0 &&
+        read.mtimeSeconds <= 0xFFFFFFFFll)
+        file.entry.time = static_cast<std::uint32_t>(read.mtimeSeconds);
     return file.source->PaginationStatus();
 }
 

@@ -115,6 +115,18 @@ TEST(ZOverview, ScheduleListKeepsOneEntryPerFileInScheduleOrder) {
     EXPECT_EQ(h.overview->writableDirectories(), 0);
 }
 
+TEST(ZOverview, ScheduledEntryTakesTheTimeOfTheVersionRead) {
+    OverviewHarness h;
+    h.Write("src/a.c", "int a;\n", 100);
+    const ZFileEntry listed = h.Entry("a.c");
+    h.Write("src/a.c", "int a = 2;\n", 50); // saved after the listing
+    ASSERT_EQ(h.overview->ScheduleFile(listed), 0);
+    ZScheduledFile& file = *h.Scheduled("src", "a.c");
+    EXPECT_EQ(file.entry.time, h.Entry("a.c").time);
+    ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
+    EXPECT_EQ(h.telltale->Status(h.Entry("a.c")), TelltaleStatus::Unchanged);
+}
+
 TEST(ZOverview, FileThatCannotBePaginatedIsReportedAndNotScheduled) {
     OverviewHarness h;
     h.Write("src/empty.c", "");
