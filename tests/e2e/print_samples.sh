@@ -80,4 +80,12 @@ pdftotext -layout "$work/d.pdf" "$work/d.txt"
 check "break print holds the topic's text" grep -q "Evaluate" "$work/d.txt"
 check "break print leaves other topics out" sh -c "! grep -q 'class Stack' '$work/d.txt'"
 
+# A stale display (an ssh session without forwarding) does not matter: batch
+# commands never open one.
+set +e
+DISPLAY=:987 "$bin" --print "$dir" --output "$work/e.pdf" --yes </dev/null >/dev/null 2>"$work/stderr"
+rc=$?
+set -e
+check "a stale DISPLAY does not stop a batch print ($(cat "$work/stderr"))" test "$rc" -eq 0
+
 finish
