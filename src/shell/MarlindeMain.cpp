@@ -75,9 +75,7 @@ int MarlindeMain(int argc, char** argv) {
                    stderr);
         return 1;
     case C::Show:
-        if (auto code = RunShowCommand(argc, argv))
-            return *code;
-        return 2;
+        return RunShowCommand(cl.paths.front(), ShowOptions{cl.kinds, cl.width});
     default:
         break;
     }

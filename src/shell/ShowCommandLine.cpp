@@ -2,12 +2,9 @@
 
 #include "app/Profile.h"
 #include "app/ScriptedPrompts.h"
-#include "app/ShowCommand.h"
 #include "app/ZApp.h"
 
-#include <cstdlib>
 #include <iostream>
-#include <string>
 
 namespace marlinde {
 
@@ -22,38 +19,17 @@ public:
 
 } // namespace
 
-std::optional<int> RunShowCommand(int argc, char** argv) {
-    if (argc < 2 || std::string(argv[1]) != "--show")
-        return std::nullopt;
-    ShowOptions options;
-    std::string path;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--kinds") {
-            options.kinds = true;
-        } else if (arg == "--width" && i + 1 < argc) {
-            char* end = nullptr;
-            const long width = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || width < 1 || width > 1000) {
-                std::cerr << "marlinde: --width needs a number from 1 to 1000\n";
-                return 2;
-            }
-            options.width = static_cast<int>(width);
-        } else if (path.empty() && !arg.empty() && arg[0] != '-') {
-            path = arg;
-        } else {
-            std::cerr << "marlinde: usage: marlinde --show FILE [--kinds] [--width N]\n";
-            return 2;
-        }
-    }
-    if (path.empty()) {
-        std::cerr << "marlinde: usage: marlinde --show FILE [--kinds] [--width N]\n";
-        return 2;
-    }
+int RunShowCommand(const std::string& path, const ShowOptions& options) {
     DecliningPrompts prompts;
     ZApp app(Profile::DefaultPath(), prompts);
     app.Start();
-    return ShowFile(app, path, options, std::cout, std::cerr);
+    // Showing a file makes its directory current (its tab setting and
+    // telltale record apply), which writes CurDir; put the windows' one back.
+    const std::string curDir = app.GetProfileString("Attributes", "CurDir");
+    const int status = ShowFile(app, path, options, std::cout, std::cerr);
+    if (app.GetProfileString("Attributes", "CurDir") != curDir)
+        app.WriteProfileString("Attributes", "CurDir", curDir);
+    return status;
 }
 
 } // namespace marlinde

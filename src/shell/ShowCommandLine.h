@@ -1,11 +1,14 @@
 #pragma once
 
-#include <optional>
+#include "app/ShowCommand.h"
+
+#include <string>
 
 namespace marlinde {
 
-// `marlinde --show FILE [--kinds] [--width N]`: none when the command line is
-// another command, else the exit status (2 for a malformed command line).
-std::optional<int> RunShowCommand(int argc, char** argv);
+// `marlinde --show FILE [--kinds] [--width N]` once the command line is read:
+// shows FILE with the user's settings and gives the exit status. Like every
+// batch command it leaves the windows' last directory (CurDir) as it was.
+int RunShowCommand(const std::string& path, const ShowOptions& options);
 
 } // namespace marlinde

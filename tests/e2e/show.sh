@@ -10,6 +10,9 @@ trap 'rm -rf "$work"' EXIT
 cp "$fixtures/MARLINDE.INI" "$work/MARLINDE.INI"
 export MARLINDE_INI="$work/MARLINDE.INI"
 status=0
+# Showing a file leaves the windows' last directory alone (checked below).
+mkdir "$work/elsewhere"
+printf '[Attributes]\nCurDir=%s\n' "$work/elsewhere" >>"$work/MARLINDE.INI"
 
 for name in parser.c notes.txt; do
     cp "$fixtures/$name" "$work/$name"
@@ -19,6 +22,19 @@ for name in parser.c notes.txt; do
         echo "FAIL: --show $name differs from its expected output"; status=1
     fi
 done
+
+# Options may come before the command, in either form, as for the other
+# commands.
+if ! "$marlinde" --kinds --show "$work/parser.c" >"$work/before.out" 2>"$work/err"; then
+    echo "FAIL: --kinds --show exited with an error"; cat "$work/err"; status=1
+elif ! diff -q "$fixtures/parser.c.expected" "$work/before.out" >/dev/null; then
+    echo "FAIL: --kinds before --show changes the output"; status=1
+fi
+"$marlinde" --show "$work/parser.c" --width=40 --kinds >"$work/eq.out" 2>"$work/err" &&
+    diff -q "$fixtures/parser.c.expected" "$work/eq.out" >/dev/null ||
+    { echo "FAIL: --width=40 is not --width 40"; cat "$work/err"; status=1; }
+grep -qx "CurDir=$work/elsewhere" "$work/MARLINDE.INI" ||
+    { echo "FAIL: --show changed CurDir"; grep CurDir "$work/MARLINDE.INI"; status=1; }
 
 printf 'x\n' >"$work/odd.zqx"
 "$marlinde" --show "$work/odd.zqx" >/dev/null 2>"$work/err"

@@ -382,6 +382,63 @@ TEST(PageModelTest, InsertedBreakChangesSignaturesOfThatTopicOnly) {
     EXPECT_EQ(ma.Pages().Last()->signature, mb.Pages().Last()->signature);
 }
 
+// Each page's signature mixes exactly these lines at exactly these positions:
+// table entries from line 2 (a group's after its blank line), the text after
+// the table's empty line, the topic title at 0 on every later page, shown
+// blank lines counted but not mixed, hidden blank lines and markers neither.
+TEST(PageModelTest, SignaturesMixLinesAtTheirPrintedPositions) {
+    FakePageSource src(
+        Join({{"p1", "", "p2"}, {"#T A"}, {"", "a1", "a2", "", ""}, {"#G G"}, {""}, Code(11, "g")}),
+        10);
+    PageModel model;
+    model.BuildPages(src);
+    ASSERT_EQ(Numbers(model), "0s 1 10 10.1s ");
+
+    auto record = [&](std::size_t i) {
+        LineHash h;
+        h.bytes[0] = src.records_[i].Hash0();
+        h.bytes[1] = src.records_[i].Hash1();
+        return h;
+    };
+    auto title = [&](std::size_t node) {
+        LineHash h;
+        h.bytes[0] = src.breaks_[node].signature[0];
+        h.bytes[1] = src.breaks_[node].signature[1];
+        return h;
+    };
+    struct Mix {
+        LineHash value;
+        uint32_t position;
+    };
+    auto sign = [](std::initializer_list<Mix> mixes) {
+        SignatureAccumulator a;
+        for (const Mix& m : mixes)
+            MixIntoSignature(a, m.value, m.position);
+        return FinalSignature(a);
+    };
+    std::vector<uint32_t> expected = {
+        // heading 0, blank 1, A 2, blank 3, G 4, empty 5, p1 6, blank 7, p2 8
+        sign({{title(1), 2}, {title(2), 4}, {record(0), 6}, {record(2), 8}}),
+        sign({{title(1), 0}, {record(5), 0}, {record(6), 1}}),
+        sign({{title(2), 0},
+              {record(11), 0},
+              {record(12), 1},
+              {record(13), 2},
+              {record(14), 3},
+              {record(15), 4},
+              {record(16), 5},
+              {record(17), 6},
+              {record(18), 7},
+              {record(19), 8},
+              {record(20), 9}}),
+        sign({{title(2), 0}, {record(21), 0}}),
+    };
+    std::vector<uint32_t> actual;
+    for (const Page* p = model.Pages().First(); p; p = p->next)
+        actual.push_back(p->signature);
+    EXPECT_EQ(actual, expected);
+}
+
 TEST(PageModelTest, PositioningStepsAtMostOnePage) {
     FakePageSource src(Code(3000), 50);
     PageModel model;
