@@ -118,6 +118,10 @@ void CScanner::scanLine(char* text) {
         if (PutPlain(p)) {
             continue;
         }
+        if (TakeLineFeed(p)) {
+            flow = Flow::End;
+            break;
+        }
         flow = PlainByte(p);
         if (flow != Flow::Next) {
             break;

@@ -651,6 +651,10 @@ void Scanner::scanLine(char* text) {
         if (PutPlain(p)) {
             continue;
         }
+        if (TakeLineFeed(p)) {
+            flow = Flow::End;
+            break;
+        }
         flow = PlainByte(p);
         if (flow != Flow::Next) {
             break;

@@ -189,6 +189,16 @@ protected:
     // input ends with a NUL (always a stop) and has room for a 16-byte read
     // beyond it.
     int RunLength(const char* p, int room, const ByteSet& stops, char* out);
+    // The line feed that ends most lines, taken without further ado.
+    bool TakeLineFeed(char*& p) {
+        if (*p != '\n' || (capMode_ && p - lineStart_ >= ScanState::kMaxLineBytes) ||
+            state_.length >= kStoreLimit) {
+            return false;
+        }
+        state_.line[state_.length++] = '\n';
+        ++p;
+        return true;
+    }
     // A printable ASCII byte that fits, stored without further ado.
     bool PutPlain(char*& p) {
         auto c = static_cast<unsigned char>(*p);
