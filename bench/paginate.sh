@@ -12,21 +12,24 @@ trap 'rm -f "$list"' EXIT
 files=$(wc -l < "$list")
 bytes=$(tr '\n' '\0' < "$list" | xargs -0 stat -c %s | awk '{ s += $1 } END { print s }')
 
-# The best of five runs of cat | wc -l (warms the page cache for both).
+# Three rounds, each timing cat | wc -l twice and the benchmark twice, side
+# by side so that a busy machine weighs on both alike; the best of each.
 best=""
-for _ in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    tr '\n' '\0' < "$list" | xargs -0 cat | wc -l > /dev/null
-    end=$(date +%s%N)
-    ns=$((end - start))
-    if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
+scan_bps=0
+for _ in 1 2 3; do
+    for _ in 1 2; do
+        start=$(date +%s%N)
+        tr '\n' '\0' < "$list" | xargs -0 cat | wc -l > /dev/null
+        end=$(date +%s%N)
+        ns=$((end - start))
+        if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
+    done
+    out=$("$bin" --benchmark_format=csv --benchmark_repetitions=2 2>/dev/null)
+    # bytes_per_second is the sixth column of the CSV report.
+    round=$(echo "$out" | awk -F, '/BM_PaginateSystemHeaders/ && !/stddev|_cv/ { if ($6 > m) m = $6 } END { print m + 0 }')
+    scan_bps=$(awk -v a="$scan_bps" -v b="$round" 'BEGIN { print (b > a ? b : a) }')
 done
 cat_mbs=$(awk -v b="$bytes" -v ns="$best" 'BEGIN { printf "%.1f", b / (ns / 1e9) / 1e6 }')
-
-# The best of five repetitions, as for cat (the machine may be busy).
-out=$("$bin" --benchmark_format=csv --benchmark_repetitions=5 2>/dev/null)
-# bytes_per_second is the sixth column of the CSV report.
-scan_bps=$(echo "$out" | awk -F, '/BM_PaginateSystemHeaders/ && !/stddev|_cv/ { if ($6 > m) m = $6 } END { print m }')
 scan_mbs=$(awk -v b="$scan_bps" 'BEGIN { printf "%.1f", b / 1e6 }')
 
 echo "files: $files, bytes: $bytes"
