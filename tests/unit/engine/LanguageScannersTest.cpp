@@ -113,6 +113,8 @@ TEST(LanguageScanners, PascalCommentsRunOverLines) {
                                      LineKind::BlockComment, LineKind::Code}));
     // No marker may go after a line that ends inside a comment: the marker's
     // "*)" would close it.
+    file.ReadLine(*file.Record(0), 0);
+    EXPECT_FALSE(file.MarkerAllowedAfterCurrent());
     file.ReadLine(*file.Record(1), 14);
     EXPECT_FALSE(file.MarkerAllowedAfterCurrent());
     file.ReadLine(*file.Record(3), 21);
