@@ -2,12 +2,15 @@
 
 #include "print/PrintText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPrinter>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace marlinde {
@@ -20,6 +23,38 @@ QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer)
 QtPrintDevice::~QtPrintDevice() {
     if (painter_.isActive())
         painter_.end();
+    FinishPartial(false);
+}
+
+namespace {
+
+// A name beside `target` that no file has yet; ".pdf" keeps Qt writing PDF.
+QString PartialName(const QString& target) {
+    const QFileInfo info(target);
+    const QString stem = info.dir().filePath("." + info.fileName() + ".part");
+    QString name = stem + ".pdf";
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stem + QString::number(n) + ".pdf";
+    return name;
+}
+
+} // namespace
+
+bool QtPrintDevice::FinishPartial(bool keep) {
+    if (partial_.isEmpty())
+        return keep;
+    const QByteArray from = QFile::encodeName(partial_);
+    const QByteArray to = QFile::encodeName(target_);
+    if (keep && QFileInfo::exists(target_))
+        QFile::setPermissions(partial_, QFile::permissions(target_));
+    // rename replaces the earlier file in one step.
+    bool ok = keep && std::rename(from.constData(), to.constData()) == 0;
+    if (!ok)
+        QFile::remove(partial_);
+    if (!painter_.isActive())
+        printer_->setOutputFileName(target_);
+    partial_.clear();
+    return ok;
 }
 
 int QtPrintDevice::PrintableWidth() const {
@@ -37,10 +72,13 @@ int QtPrintDevice::PixelsPerInchY() const {
 QFont QtPrintDevice::MakeFont(const DeviceFont& font) {
     QFont f(QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size())));
     // Negative: that character height, which is Qt's pixel size. A positive
-    // (cell) height from an odd profile is taken the same way; 0 would be
-    // refused by Qt, so the smallest font stands in.
+    // (cell) height from an odd profile is taken the same way. 0 asks for the
+    // platform's default size, as a font height of 0 always has. Qt's metrics
+    // overflow beyond kMaxPixelSize, so a garbage height is held there: it
+    // then measures as the too-wide font it is.
     const long long height = std::llabs(static_cast<long long>(font.height));
-    f.setPixelSize(static_cast<int>(std::clamp<long long>(height, 1, 1 << 20)));
+    if (height != 0)
+        f.setPixelSize(static_cast<int>(std::min<long long>(height, kMaxPixelSize)));
     f.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
     f.setItalic(font.italic);
     if (font.face.find("Courier") != std::string::npos)
@@ -102,9 +140,21 @@ bool QtPrintDevice::StartDocument(std::string_view name) {
         printer_->setOutputFileName(file);
         printer_->setOutputFormat(QPrinter::PdfFormat);
     }
+    if (printer_->outputFormat() == QPrinter::PdfFormat) {
+        target_ = printer_->outputFileName();
+        const QFileInfo existing(target_);
+        // A file the user may not write stays refused, as writing it would be.
+        if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
+            return false;
+        partial_ = PartialName(target_);
+        printer_->setOutputFileName(partial_);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+    }
     printer_->setDocName(Decode(name));
-    if (!painter_.begin(printer_.get()))
+    if (!painter_.begin(printer_.get())) {
+        FinishPartial(false);
         return false;
+    }
     painter_.setPen(Qt::black);
     painterFontSet_ = false;
     inDocument_ = true;
@@ -134,7 +184,8 @@ bool QtPrintDevice::EndDocument() {
     if (!inDocument_ || inPage_)
         return false;
     inDocument_ = false;
-    return painter_.end() && printer_->printerState() != QPrinter::Error;
+    const bool ended = painter_.end() && printer_->printerState() != QPrinter::Error;
+    return FinishPartial(ended);
 }
 
 void QtPrintDevice::AbortDocument() {
@@ -146,8 +197,7 @@ void QtPrintDevice::AbortDocument() {
     if (painter_.isActive())
         painter_.end();
     // What was written of an aborted PDF is not a document.
-    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-        QFile::remove(printer_->outputFileName());
+    FinishPartial(false);
 }
 
 } // namespace marlinde

@@ -43,6 +43,8 @@ public:
     QPrinter& printer() { return *printer_; }
     const QFont& currentFont() const { return font_; }
     static QFont MakeFont(const DeviceFont& font);
+    // The largest pixel size whose metrics Qt reports correctly.
+    static constexpr int kMaxPixelSize = 16384;
     static QString Decode(std::string_view text);
 
 private:
@@ -59,6 +61,12 @@ private:
     bool inDocument_ = false;
     bool inPage_ = false;
     bool firstPage_ = true;
+    // PDF output is written beside the chosen file and put in its place only
+    // when the document is complete, so that a failed or cancelled run leaves
+    // an earlier file of that name as it was.
+    QString target_;
+    QString partial_;
+    bool FinishPartial(bool keep);
 };
 
 } // namespace marlinde

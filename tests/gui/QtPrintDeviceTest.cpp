@@ -10,6 +10,7 @@
 #include "print/ZPrintJob.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QPrinter>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 namespace marlinde {
@@ -104,8 +106,41 @@ TEST(QtPrintDevice, StoredFacesResolveToMetricCompatibleFonts) {
     const QFont bold = QtPrintDevice::MakeFont({"Courier New", -83, 700, true});
     EXPECT_TRUE(QFontInfo(bold).bold());
     EXPECT_TRUE(QFontInfo(bold).italic());
-    // A height of 0 from an odd profile still makes a usable font.
-    EXPECT_GT(QtPrintDevice::MakeFont({"Arial", 0, 0, false}).pixelSize(), 0);
+}
+
+TEST(QtPrintDevice, OddFontHeightsMeasureAsTheyAsk) {
+    EnsureApp();
+    QTemporaryDir dir;
+    auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    qprinter->setOutputFileName(dir.filePath("unused.pdf"));
+    QtPrintDevice device(std::move(qprinter));
+    // 0 is the default size (readable at 1200 pixels per inch); Qt's metrics
+    // must not wrap round for heights no real font has.
+    struct Case {
+        int height, minCell;
+    } cases[] = {{0, 100},        {-1, 1},          {-166, 150},
+                 {-20000, 15000}, {INT_MAX, 15000}, {-INT_MAX, 15000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        device.SelectFont({"Courier New", c.height, 400, false});
+        const FontMetrics m = device.Metrics();
+        EXPECT_GT(m.averageCharWidth, 0);
+        EXPECT_GE(m.cellHeight, c.minCell);
+    }
+
+    // A garbage text height is a font too wide for the page, not a tiny one.
+    PaginatedFixture fixture;
+    SourceFilePrintSource file(*fixture.file);
+    QtPrinterSource printer;
+    const QString pdf = dir.filePath("huge.pdf");
+    printer.SetPdfOutput(pdf);
+    PrintSetup setup;
+    setup.printer = &printer;
+    setup.fonts = DefaultPrintingFonts();
+    setup.fonts.text.height = 2000000000;
+    auto job = BeginPrintJob(setup, 1, 4);
+    EXPECT_EQ(PrintFile(job, file), 1130);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST(QtPrintDevice, PrintsTheFixtureToPdf) {
@@ -242,12 +277,33 @@ TEST(QtPrintDevice, FailuresLeaveNoDocument) {
     // A file that cannot be created fails the document's start.
     EXPECT_EQ(PrintToPdf(file, dir.filePath("missing/sample.pdf")), 1135);
 
-    // Cancel while the first page spools: the partial PDF is removed.
-    FakeProgress progress;
-    progress.waitingCancel = true;
-    const QString pdf = dir.filePath("cancelled.pdf");
-    EXPECT_EQ(PrintToPdf(file, pdf, &progress), 1134);
-    EXPECT_FALSE(QFile::exists(pdf));
+    // Cancel while the first page spools: the partial PDF is removed and an
+    // earlier file of that name is left as it was.
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier);
+        QTemporaryDir out;
+        const QString pdf = out.filePath("cancelled.pdf");
+        if (earlier) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        FakeProgress progress;
+        progress.waitingCancel = true;
+        EXPECT_EQ(PrintToPdf(file, pdf, &progress), 1134);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+                  earlier ? QStringList{"cancelled.pdf"} : QStringList{});
+        if (earlier) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "earlier");
+            // A run that completes replaces it.
+            EXPECT_EQ(PrintToPdf(file, pdf), 0);
+            EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+4\\n")));
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{"cancelled.pdf"});
+        }
+    }
 }
 
 } // namespace
