@@ -189,7 +189,10 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
     }
 
     const unsigned first = file_->DisplayLineOfPage(page);
-    const unsigned lines = first == kNoLine ? 0 : file_->DisplayLinesOfCurrentPage();
+    // 65535 is also a real display line in a long file: it means "none" only
+    // when the cursor did not reach the page.
+    const bool found = first != kNoLine || file_->CurrentPageNumber() == page;
+    const unsigned lines = found ? file_->DisplayLinesOfCurrentPage() : 0;
     if (!device_->StartPage())
         return 1133;
     for (unsigned row = 0; row < lines; ++row) {

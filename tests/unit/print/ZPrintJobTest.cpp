@@ -184,6 +184,22 @@ TEST(PrintJob, FirstPageWithoutContentsShowsDisplayName) {
     EXPECT_EQ(device.TextsOnPage(2)[0].text, "00004");
 }
 
+TEST(PrintJob, PageStartingAtDisplayLine65535PrintsItsLines) {
+    Rig rig;
+    FakePrintSource file;
+    file.pages.push_back(CodePage(FakePrintSource::Page(1), "t", 1, 65534));
+    file.pages.back().due = false;
+    file.pages.push_back(CodePage(FakePrintSource::Page(2), "t", 70000));
+    ASSERT_EQ(file.DisplayLineOfPage(FakePrintSource::Page(2)), 65535u);
+    auto job = rig.Begin(1, 1);
+    RecordingPrintDevice& device = *rig.device;
+    ASSERT_EQ(PrintFile(job, file), 0);
+    const auto texts = device.TextsOnPage(1);
+    ASSERT_EQ(texts.size(), 2u + 3u + 3u);
+    EXPECT_EQ(texts[2].text, "line 70000");
+    EXPECT_EQ(texts[4].text, "line 70002");
+}
+
 TEST(PrintJob, SegmentsAlternateTheFontsOfTheirDrawKind) {
     Rig rig;
     FakePrintSource file;
