@@ -5,8 +5,10 @@
 #include "history/LineHash.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace marlinde {
 
@@ -133,6 +135,7 @@ void ZSourceFile::PrepareScan() {
     lineCount_ = 0;
     outOfMemory_ = false;
     paginationTime_ = 0;
+    lastReadAddress_ = 0;
     AppendBreak(-1, kTopicBreak, UpperCaseTitle(directory_), 0);
     scanner_ = MakeScanner(attributes_.formatKind(), *this, context_.scanState);
 }
@@ -299,6 +302,9 @@ void ZSourceFile::ReadAndScan() {
 int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     ScanState& state = context_.scanState;
     SourceIO& io = context_.sourceIO;
+    lastReadAddress_ = reinterpret_cast<std::uintptr_t>(&record);
+    lastReadKind_ = record.Kind();
+    lastReadOffset_ = offset;
     char bytes[ScanState::kMaxLineBytes + 32] = {}; // room for the scanners' 16-byte reads
     int result = 0;
     int got = 0;
@@ -403,8 +409,49 @@ int ZSourceFile::ValidateTitle(const char* text, int length, int& errorPosition)
     }
     return 0;
 }
-bool ZSourceFile::MarkerAllowedAfterCurrent() const {
-    return scanner_ == nullptr || scanner_->MarkerAllowedAfterCurrent();
+bool ZSourceFile::MarkerAllowedAfterCurrent() {
+    if (scanner_ == nullptr) {
+        return true;
+    }
+    if (!scanner_->MarkerAllowedAfterCurrent()) {
+        return false;
+    }
+    // A blank or marker line leaves the comment state as the line before it
+    // did, which its record cannot tell (a blank line inside a block comment
+    // is read back outside): ask that line, or a marker would close the comment.
+    if (lastReadAddress_ == 0 || scanner_->CommentsEndWithLine() ||
+        (lastReadKind_ != LineKind::Blank && lastReadKind_ != LineKind::Marker)) {
+        return true;
+    }
+    const std::uintptr_t at = lastReadAddress_;
+    const LineKind currentKind = lastReadKind_;
+    int index = -1;
+    for (std::size_t b = 0; b < recordBlocks_.size() && index < 0; ++b) {
+        auto start = reinterpret_cast<std::uintptr_t>(recordBlocks_[b]);
+        if (at >= start && at < start + kRecordsPerBlock * sizeof(LineRecord)) {
+            index = static_cast<int>(b) * kRecordsPerBlock +
+                    static_cast<int>((at - start) / sizeof(LineRecord));
+        }
+    }
+    const std::int32_t currentOffset = lastReadOffset_;
+    std::int32_t offset = currentOffset;
+    for (int i = index - 1; i >= 0 && i < recordCount_; --i) {
+        const LineRecord& before = *Record(i);
+        offset -= before.ByteCount();
+        if (before.Kind() == LineKind::Blank || before.Kind() == LineKind::Marker) {
+            continue;
+        }
+        // Keep the current line's rescan for the caller.
+        auto saved = std::make_unique<ScanState>(context_.scanState);
+        ReadLine(before, offset);
+        bool allowed = scanner_->MarkerAllowedAfterCurrent();
+        context_.scanState = *saved;
+        lastReadAddress_ = at;
+        lastReadKind_ = currentKind;
+        lastReadOffset_ = currentOffset;
+        return allowed;
+    }
+    return true;
 }
 int ZSourceFile::CodeLines() const {
     return scanner_ != nullptr ? scanner_->CodeLines() : 0;

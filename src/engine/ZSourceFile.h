@@ -100,7 +100,9 @@ public:
     bool SuppressesHeader() const;
     bool KeepsInitialBlanks() const;
     int ValidateTitle(const char* text, int length, int& errorPosition) const;
-    bool MarkerAllowedAfterCurrent() const;
+    // After ReadLine of the current line: may a marker follow it? A blank
+    // or marker line is judged by the line before it that is neither.
+    bool MarkerAllowedAfterCurrent();
     int CodeLines() const;
     int CommentLines() const;
     // The description line: "%ux%u %s, tab %u." with the house style's line
@@ -216,6 +218,11 @@ private:
     int printSelection_ = 17; // ChangedPages
     FileIdentity paginatedIdentity_;
     std::uint32_t modificationTime_ = 0;
+    // The line ReadLine read last (MarkerAllowedAfterCurrent looks back from it).
+    // Its address finds its index, when it is one of this file's records.
+    std::uintptr_t lastReadAddress_ = 0;
+    LineKind lastReadKind_ = LineKind::Code;
+    std::int32_t lastReadOffset_ = 0;
 };
 
 } // namespace marlinde

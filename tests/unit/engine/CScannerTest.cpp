@@ -222,20 +222,24 @@ TEST(CScanner, ContinuationIsNeverAMarker) {
 TEST(CScanner, MarkersMayNotFollowALineEndingInsideABlockComment) {
     for (std::uint8_t options : {std::uint8_t{0}, kCMarkers}) {
         ScanBench bench;
-        ZSourceFile& file = bench.Paginate("p.c", "/* open\nclosed */\n// note\n",
+        // A blank line takes the state of the line before it (its record cannot tell).
+        ZSourceFile& file = bench.Paginate("p.c", "/* open\n\nclosed */\n\n// note\n",
                                            MakeAttributes(kC, 80, options | kExtra));
         std::vector<ShownLine> lines = ShownLines(file); // leaves the last line rescanned
-        ASSERT_EQ(lines.size(), 3u);
+        ASSERT_EQ(lines.size(), 5u);
         std::int32_t offset = 0;
         std::vector<bool> allowed;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             file.ReadLine(*file.Record(i), offset);
             offset += file.Record(i)->ByteCount();
             allowed.push_back(file.MarkerAllowedAfterCurrent());
         }
         // A "//" line counted as a block comment cannot be told, on its own,
         // from one inside a real block comment: the safe answer is no.
-        EXPECT_EQ(allowed, (std::vector<bool>{false, true, false})) << int(options);
+        EXPECT_EQ(allowed, (std::vector<bool>{false, false, true, true, false})) << int(options);
+        // The line asked about stays rescanned for the caller.
+        EXPECT_EQ(lines[4].text,
+                  Readable(file.Context().scanState.line, file.Context().scanState.length));
     }
 }
 
