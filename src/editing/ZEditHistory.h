@@ -21,7 +21,7 @@ public:
     // A title starting with this byte is provisional: the title editor is still
     // open. Undo and Redo take such an edit and the one finishing it together.
     static constexpr char kProvisional = 0x7F;
-    static constexpr std::uint32_t kNoLine = 0xFFFF;
+    static constexpr std::uint32_t kNoLine = 0xFFFFFFFF; // as kNoDisplayLine
 
     ZEditHistory() = default;
     ZEditHistory(const ZEditHistory&) = delete;

@@ -14,8 +14,9 @@ namespace marlinde {
 struct LineRecord;
 struct PageBreak;
 
-// No display line, or a line beyond the end.
-constexpr uint32_t kNoDisplayLine = 0xFFFF;
+// No display line, or a line beyond the end. Display lines are counted past
+// 65535 in a long file, so "none" lies beyond any line that can exist.
+constexpr uint32_t kNoDisplayLine = 0xFFFFFFFF;
 
 // What a text line's display needs to know of its page (title-word
 // highlighting looks at the governing topic).

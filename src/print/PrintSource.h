@@ -10,7 +10,7 @@ namespace marlinde {
 
 // What the print engine reads from a paginated file. Page numbers are packed
 // as major * 65536 + minor; display lines are numbered over the whole file,
-// 65535 meaning none.
+// kNoDisplayLine (engine/PageModel.h) meaning none.
 class PrintSource {
 public:
     virtual ~PrintSource() = default;

@@ -1,6 +1,7 @@
 #include "print/ZPrintJob.h"
 
 #include "app/UserPrompts.h"
+#include "engine/PageModel.h"
 #include "engine/PageNumber.h"
 #include "print/PrintProgress.h"
 #include "print/PrintSource.h"
@@ -15,7 +16,7 @@ namespace marlinde {
 
 namespace {
 
-constexpr unsigned kNoLine = 65535;
+constexpr unsigned kNoLine = kNoDisplayLine;
 // A display line is a handful of segments; this only stops a runaway source.
 constexpr int kMaxSegments = 4096;
 // Waiting events handled by one call of the abort procedure, at most.

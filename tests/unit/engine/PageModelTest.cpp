@@ -312,6 +312,21 @@ TEST(PageModelTest, NavigatesPagesAndSoftBreaks) {
     EXPECT_EQ(model.PreviousSoftPage(src, 37), 0u);
 }
 
+// Display lines are counted past 65535 in a long file; the answer "no line"
+// must never be a line that exists (here page 1286 starts at line 65535).
+TEST(PageModelTest, LineNumbersPast65535AreNeverTakenForNone) {
+    FakePageSource src(Code(1300 * 50), 50);
+    PageModel model;
+    model.BuildPages(src);
+    ASSERT_GT(model.TotalDisplayLines(), 65536u);
+    EXPECT_EQ(model.DisplayLineOfPage(src, PageNumber(1286, 0)), 65535u);
+    EXPECT_NE(model.DisplayLineOfPage(src, PageNumber(1286, 0)), kNoDisplayLine);
+    EXPECT_NE(model.SeekDisplayLine(src, 65535), kNoDisplayLine);
+    EXPECT_EQ(model.NextPageStart(src, 65534), 65535u);
+    EXPECT_NE(model.NextPageStart(src, 65534), kNoDisplayLine);
+    EXPECT_EQ(model.SeekDisplayLine(src, model.TotalDisplayLines()), kNoDisplayLine);
+}
+
 TEST(PageModelTest, SourceLineCountsDoNotWrapAfterLongBlankRuns) {
     std::vector<std::string> lines = {"top"};
     lines.insert(lines.end(), 300, "");

@@ -4,6 +4,7 @@
 #include "print/PrintSource.h"
 
 #include "app/UserPrompts.h"
+#include "engine/PageModel.h"
 
 #include <string>
 #include <utility>
@@ -59,14 +60,14 @@ public:
             }
             line += 1 + static_cast<unsigned>(pages[i].lines.size());
         }
-        return 65535;
+        return kNoDisplayLine;
     }
     unsigned DisplayLinesOfCurrentPage() override {
         return 1 + static_cast<unsigned>(pages[page_].lines.size());
     }
     unsigned SeekDisplayLine(unsigned line) override {
         if (!Locate(line, page_, row_))
-            return 65535;
+            return kNoDisplayLine;
         segment_ = 0;
         return line;
     }
