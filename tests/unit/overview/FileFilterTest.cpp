@@ -18,7 +18,7 @@ TEST(FileFilter, ShowsByTheFileDisplayBits) {
         bool shown;
     };
     const int all = ZApp::kDisplayAll, standardOnly = ZApp::kDisplayStandard,
-              spec = ZApp::kDisplaySpecific;
+              specific = ZApp::kDisplaySpecific;
     const Case cases[] = {
         {"main.c", true, standardOnly, "", true},
         {"notes.xyz", true, standardOnly, "", false},
@@ -28,11 +28,11 @@ TEST(FileFilter, ShowsByTheFileDisplayBits) {
         {"Main.C", true, standardOnly, "*.c", false},
         {"main.cpp", true, standardOnly, "*.c", true},
         // Specific with an empty list shows no file; with a list, what matches.
-        {"main.c", true, spec, "", false},
-        {"main.c", true, spec, "m*.c", true},
-        {"other.c", true, spec, "m*.c", false},
+        {"main.c", true, specific, "", false},
+        {"main.c", true, specific, "m*.c", true},
+        {"other.c", true, specific, "m*.c", false},
         // Directories always show.
-        {"src", false, spec, "", true},
+        {"src", false, specific, "", true},
         {"src", false, standardOnly, "*", true},
         // A garbage profile value never hides everything: no bit means Standard.
         {"main.c", true, 0, "", true},
