@@ -317,13 +317,13 @@ bool Profile::Commit(std::vector<Line> lines) {
         batchPending_ = true;
         return true;
     }
-    if (!Store(lines_)) {
-        loaded_ = false; // read the disk again: it still holds the old file
-        return false;
-    }
+    const bool stored = Store(lines_);
+    // Also when the file could not be replaced (read-only home): the entry
+    // holds for this run until the file on disk changes, so settings written
+    // at first start still apply. The failure is still reported.
     stamp_ = StampOf(path_);
     loaded_ = true;
-    return true;
+    return stored;
 }
 
 Profile::Batch::Batch(Profile& profile) : profile_(profile) {
@@ -336,11 +336,8 @@ Profile::Batch::~Batch() {
         return;
     }
     profile_.batchPending_ = false;
-    if (profile_.Store(profile_.lines_)) {
-        profile_.stamp_ = StampOf(profile_.path_);
-    } else {
-        profile_.loaded_ = false;
-    }
+    profile_.Store(profile_.lines_); // kept in memory even if this fails, as in Commit
+    profile_.stamp_ = StampOf(profile_.path_);
 }
 
 bool Profile::Store(const std::vector<Line>& lines) const {

@@ -41,6 +41,8 @@ public:
 
     // Write the entry (the number as decimal text); false when the file could
     // not be written or the section or key cannot be held in the file form.
+    // An entry that could not be stored is still read back from memory until
+    // the file on disk changes.
     bool WriteInt(std::string_view section, std::string_view key, int value);
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 

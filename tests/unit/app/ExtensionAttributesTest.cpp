@@ -236,6 +236,18 @@ struct ClassifyFixture : ProfileFixture {
 
 } // namespace
 
+TEST_F(ClassifyFixture, AProfileThatCannotBeWrittenStillKnowsTheFirstStartNames) {
+    // The profile's directory would have to be made under a regular file.
+    Write("x");
+    app = std::make_unique<ZApp>(path + "/sub/MARLINDE.INI", prompts);
+    app->Start();
+    ExtensionAttributes r = Classify("Main.cpp");
+    EXPECT_TRUE(prompts.categoryQuestions().empty());
+    EXPECT_EQ(r.category(), 2);
+    EXPECT_EQ(r.displayName(), "C++ program");
+    EXPECT_EQ(Classify("notes.txt").commentCode(), "/");
+}
+
 TEST_F(ClassifyFixture, ANamedStandardExtensionIsNotAsked) {
     Start();
     ExtensionAttributes r = Classify("Main.cpp");

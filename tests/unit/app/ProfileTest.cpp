@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -230,6 +231,27 @@ TEST(Profile, AFailedWriteReportsFalseAndKeepsTheOldFile) {
     Profile blocked(path + "/MARLINDE.INI");
     EXPECT_FALSE(blocked.WriteInt("Options", "A", 2));
     EXPECT_EQ(ReadFile(path), "[Options]\nA=1\n");
+    // The run goes on with what it wrote, in one write or a batch.
+    EXPECT_EQ(blocked.GetInt("Options", "A", 0), 2);
+    {
+        Profile::Batch batch(blocked);
+        blocked.WriteInt("Options", "B", 3);
+    }
+    EXPECT_EQ(blocked.GetInt("Options", "B", 0), 3);
+    EXPECT_EQ(blocked.GetInt("Options", "A", 0), 2);
+
+    // Once the file on disk changes, the disk holds again. (A directory of
+    // that name cannot be replaced by the profile, even by root.)
+    std::string held = dir.File("held");
+    std::filesystem::create_directory(held);
+    Profile p(held);
+    p.setRecheckInterval(std::chrono::milliseconds(0));
+    EXPECT_FALSE(p.WriteInt("Options", "C", 7));
+    EXPECT_EQ(p.GetInt("Options", "C", 0), 7);
+    std::filesystem::remove(held);
+    WriteFile(held, "[Options]\nA=9\n");
+    EXPECT_EQ(p.GetInt("Options", "A", 0), 9);
+    EXPECT_EQ(p.GetInt("Options", "C", 0), 0);
 }
 
 TEST(Profile, ABatchReplacesTheFileOnce) {
