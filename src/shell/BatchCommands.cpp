@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -308,9 +309,15 @@ int BatchRun::Print() {
             readOnly.push_back(dir->path);
 
     g_progress = &progress;
-    auto previous = std::signal(SIGINT, OnBatchInterrupt);
+    // Without SA_RESTART, so that a Ctrl+C at a question on the terminal ends
+    // the wait for an answer (read as Cancel) instead of being swallowed.
+    struct sigaction interrupt = {};
+    struct sigaction previous = {};
+    interrupt.sa_handler = OnBatchInterrupt;
+    sigemptyset(&interrupt.sa_mask);
+    sigaction(SIGINT, &interrupt, &previous);
     const CommandResult result = PrintSchedule(schedule, engine, Context());
-    std::signal(SIGINT, previous);
+    sigaction(SIGINT, &previous, nullptr);
     g_progress = nullptr;
 
     if (result == CommandResult::Done)

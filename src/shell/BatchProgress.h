@@ -16,7 +16,9 @@ public:
     BatchProgress(std::FILE* out, bool show, unsigned totalPages)
         : out_(out), show_(show), total_(totalPages) {}
 
-    void Open() override { cancelled_ = false; }
+    // A Ctrl+C made before the first page (at a question, during pagination)
+    // stays pending: the run is one job, and the user asked it to stop.
+    void Open() override {}
     void Show(std::string_view fileLine, std::string_view pageLine) override;
     void Close() override;
     bool Cancelled() const override { return cancelled_; }
