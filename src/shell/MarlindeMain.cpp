@@ -46,7 +46,12 @@ int MarlindeMain(int argc, char** argv) {
     CommandLine cl;
     std::string error;
     if (!ParseCommandLine(argc, argv, cl, error)) {
-        std::fprintf(stderr, "marlinde: %s\n\n%s", error.c_str(), UsageText().c_str());
+        // The error and the synopsis only: the whole help would scroll the
+        // error off the screen.
+        const std::string usage = UsageText();
+        std::fprintf(stderr,
+                     "marlinde: %s\n\n%s\nRun marlinde --help for the commands and options.\n",
+                     error.c_str(), usage.substr(0, usage.find("\n\n") + 1).c_str());
         return 2;
     }
     using C = CommandLine::Command;

@@ -35,6 +35,8 @@ check "status goes on after it" grep -q "good.c  changed-pages  1 (1)$" "$work/s
 check "status with a file that cannot be paginated: status 1" test "$rc" -eq 1
 expect_failure "no command" "unknown option" --frobnicate
 check "wrong usage exits 2" test "$rc" -eq 2
+check "wrong usage: the error and the synopsis, not the whole help" \
+    test "$(wc -l <"$work/stderr")" -lt 20 -a -n "$(grep -- '--help' "$work/stderr")"
 run --print
 check "a command without a path exits 2" test "$rc" -eq 2
 run --help
