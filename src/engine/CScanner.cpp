@@ -115,14 +115,7 @@ void CScanner::scanLine(char* text) {
             s.commentState = 0;
             continue;
         }
-        if (PutPlain(p)) {
-            continue;
-        }
-        if (TakeLineFeed(p)) {
-            flow = Flow::End;
-            break;
-        }
-        flow = PlainByte(p);
+        flow = TakePlain(p);
         if (flow != Flow::Next) {
             break;
         }

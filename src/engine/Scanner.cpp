@@ -648,14 +648,7 @@ void Scanner::scanLine(char* text) {
                 continue;
             }
         }
-        if (PutPlain(p)) {
-            continue;
-        }
-        if (TakeLineFeed(p)) {
-            flow = Flow::End;
-            break;
-        }
-        flow = PlainByte(p);
+        flow = TakePlain(p);
         if (flow != Flow::Next) {
             break;
         }

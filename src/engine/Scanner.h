@@ -212,6 +212,16 @@ protected:
         }
         return false;
     }
+    // The printable ASCII byte or line feed the fast paths take, else PlainByte.
+    Flow TakePlain(char*& p) {
+        if (PutPlain(p)) {
+            return Flow::Next;
+        }
+        if (TakeLineFeed(p)) {
+            return Flow::End;
+        }
+        return PlainByte(p);
+    }
     void PutSeparator() {
         if (state_.length < kStoreLimit) {
             state_.line[state_.length++] = '\0';
