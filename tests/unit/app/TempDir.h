@@ -15,7 +15,10 @@ public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "marlinde-XXXXXX").string();
         if (char* made = ::mkdtemp(pattern.data())) {
-            path_ = made;
+            // The resolved path, so that paths the code resolves compare equal.
+            std::error_code ec;
+            std::filesystem::path real = std::filesystem::canonical(made, ec);
+            path_ = ec ? std::string(made) : real.string();
         }
     }
     ~TempDir() {

@@ -2,6 +2,7 @@
 #include "engine/FileLayer.h"
 
 #include "FaultyFileLayer.h"
+#include "app/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,38 +18,12 @@
 #include <string>
 
 using namespace marlinde;
+using marlinde::test::ReadFile;
+using marlinde::test::TempDir;
+using marlinde::test::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "marlinde-rewrite-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = fs::canonical(pattern).string();
-        }
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
 
 FileIdentity IdentityOf(const std::string& path) {
     struct stat st {};
