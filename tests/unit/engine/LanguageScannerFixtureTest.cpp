@@ -21,19 +21,6 @@ void ExpectRescanMatchesScan(ZSourceFile& file);
 
 namespace {
 
-const char* KindName(LineKind kind) {
-    static const char* names[] = {"Code",      "LineComment",  "Blank", "Marker",
-                                  "Highlight", "BlockComment", "?",     "?"};
-    return names[static_cast<int>(kind) & 7];
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Breaks and text lines, as the C and text fixtures give them. These
 // scanners have no title-word highlighting, so no topic is needed.
 std::string Render(ZSourceFile& file) {

@@ -22,11 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::MakeAttributes;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
 // n lines "int vNN;" with CR LF, ten bytes each: line k starts at (k - 1) * 10.
 std::string Numbered(int n, int from = 1) {

@@ -15,19 +15,6 @@
 namespace marlinde::test {
 namespace {
 
-const char* KindName(LineKind kind) {
-    static const char* names[] = {"Code",      "LineComment",  "Blank", "Marker",
-                                  "Highlight", "BlockComment", "?",     "?"};
-    return names[static_cast<int>(kind) & 7];
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The governing topic of the line at `offset`: the last titled break at or before it.
 const PageBreak* TopicAt(const ZSourceFile& file, std::int32_t offset) {
     const PageBreak* topic = file.FirstBreak();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../app/TempDir.h"
 #include "app/ExtensionAttributes.h"
 #include "app/ScriptedPrompts.h"
 #include "engine/PaginationContext.h"
@@ -36,6 +37,13 @@ public:
 private:
     std::string path_;
 };
+
+// The name of a line kind as the expected-output files give it.
+inline const char* KindName(LineKind kind) {
+    static const char* names[] = {"Code",      "LineComment",  "Blank", "Marker",
+                                  "Highlight", "BlockComment", "?",     "?"};
+    return names[static_cast<int>(kind) & 7];
+}
 
 // A record for `formatKind` as a classified file of that category would have it.
 inline ExtensionAttributes MakeAttributes(int formatKind, int lineWidth = 80,
