@@ -86,6 +86,18 @@ const std::string& DirectoryOf(const ZScheduledFile& file) {
     return file.directory ? file.directory->path : none;
 }
 
+// Records one file and writes its directory's telltale; only once that is
+// written are the file's pages marked anew and the views refreshed.
+bool RecordOneFile(ZScheduledFile& file, const ScheduleCommandContext& context,
+                   FileCommandHooks& hooks) {
+    RecordScheduledFile(context.telltale, file);
+    if (context.telltale.Write() != 0)
+        return false;
+    RemarkScheduledFile(file, context.telltale);
+    hooks.Refresh();
+    return true;
+}
+
 const ZScheduledFile* FirstWritableFileToPrint(const ZSchedule& schedule) {
     for (const auto& dir : schedule.Directories())
         if (dir->writable)
@@ -208,12 +220,8 @@ CommandResult PrintOneFile(ZScheduledFile& file, SchedulePrinter& printer,
     CloseScheduledSource(file);
     if (printed) {
         OwnDirectory own(context.directory, DirectoryOf(file));
-        RecordScheduledFile(context.telltale, file);
-        if (context.telltale.Write() == 0) {
-            RemarkScheduledFile(file, context.telltale);
-            hooks.Refresh();
+        if (RecordOneFile(file, context, hooks))
             result = CommandResult::Done;
-        }
     }
     ReloadScheduledText(file);
     return result;
@@ -247,12 +255,8 @@ CommandResult UpdateOneFile(ZScheduledFile& file, const ScheduleCommandContext& 
         result = CommandResult::Failed;
         if (hooks.SaveEdits() == 0) {
             AdoptSavedTime(file);
-            RecordScheduledFile(context.telltale, file);
-            if (context.telltale.Write() == 0) {
-                RemarkScheduledFile(file, context.telltale);
-                hooks.Refresh();
+            if (RecordOneFile(file, context, hooks))
                 result = CommandResult::Done;
-            }
         }
     }
     ReloadScheduledText(file);
