@@ -46,18 +46,7 @@ int CScanner::validateTitle(const char* text, int length, int& errorPosition) co
         return result;
     }
     std::string_view title(text, static_cast<std::size_t>(length));
-    for (std::string_view bad : {"/*", "*/", "//"}) {
-        std::size_t at = title.find(bad);
-        if (at != std::string_view::npos) {
-            int characters = 0;
-            for (std::size_t i = 0; i < at; ++i) {
-                characters += (static_cast<unsigned char>(title[i]) & 0xC0) != 0x80;
-            }
-            errorPosition = characters;
-            return 1140;
-        }
-    }
-    return 0;
+    return FindForbidden(title, {"/*", "*/", "//"}, errorPosition) ? 1140 : 0;
 }
 
 void CScanner::scanLine(char* text) {

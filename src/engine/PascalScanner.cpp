@@ -42,18 +42,7 @@ int PascalScanner::validateTitle(const char* text, int length, int& errorPositio
         return result;
     }
     std::string_view title(text, static_cast<std::size_t>(length));
-    for (std::string_view bad : {"(*", "*)", "}", "{"}) {
-        std::size_t at = title.find(bad);
-        if (at != std::string_view::npos) {
-            int characters = 0;
-            for (std::size_t i = 0; i < at; ++i) {
-                characters += (static_cast<unsigned char>(title[i]) & 0xC0) != 0x80;
-            }
-            errorPosition = characters;
-            return 1147;
-        }
-    }
-    return 0;
+    return FindForbidden(title, {"(*", "*)", "}", "{"}, errorPosition) ? 1147 : 0;
 }
 
 void PascalScanner::scanLine(char* text) {

@@ -205,6 +205,22 @@ int Scanner::validateTitle(const char* text, int length, int& errorPosition) con
     return 0;
 }
 
+bool Scanner::FindForbidden(std::string_view title,
+                            std::initializer_list<std::string_view> forbidden, int& errorPosition) {
+    for (std::string_view bad : forbidden) {
+        std::size_t at = title.find(bad);
+        if (at != std::string_view::npos) {
+            int characters = 0;
+            for (std::size_t i = 0; i < at; ++i) {
+                characters += (static_cast<unsigned char>(title[i]) & 0xC0) != 0x80;
+            }
+            errorPosition = characters;
+            return true;
+        }
+    }
+    return false;
+}
+
 void Scanner::BeginLine(char* text) {
     ScanState& s = state_;
     lineStart_ = text;

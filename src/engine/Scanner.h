@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marlinde {
@@ -237,6 +239,11 @@ protected:
     // it was ended by NUL, so the states carry on unchanged.
     bool StoreLine(bool removeCode);
     bool parseMarker(int leaderLength);
+    // Whether `title` holds one of `forbidden` (looked for in the order
+    // given); sets `errorPosition` to the character where the first found starts.
+    static bool FindForbidden(std::string_view title,
+                              std::initializer_list<std::string_view> forbidden,
+                              int& errorPosition);
     void recordLine(bool removeCode);
     // The comment state and quote state the line began with (before any
     // opener in column 1 changed the state at start).
