@@ -21,31 +21,6 @@ void ExpectRescanMatchesScan(ZSourceFile& file);
 
 namespace {
 
-// Breaks and text lines, as the C and text fixtures give them. These
-// scanners have no title-word highlighting, so no topic is needed.
-std::string Render(ZSourceFile& file) {
-    std::ostringstream out;
-    out << "status " << file.PaginationStatus() << "\n";
-    for (const PageBreak* b = file.FirstBreak()->next; b != nullptr; b = b->next) {
-        out << "break " << int(b->kind) << " at " << b->offset << " length " << int(b->length)
-            << " |" << (b->title ? std::string(b->title, b->titleLength) : "") << "|\n";
-    }
-    std::int32_t offset = 0;
-    for (int i = 0; i < file.RecordCount(); ++i) {
-        const LineRecord& r = *file.Record(i);
-        file.ReadLine(r, offset);
-        const ScanState& s = file.Context().scanState;
-        const char* text = s.line;
-        int draw = file.GetScanner()->DrawKind(r.Kind(), text, TitleContext{});
-        char head[64];
-        std::snprintf(head, sizeof head, "%3d %-12s %d %3d %2d ", i, KindName(r.Kind()), draw,
-                      r.ByteCount(), r.Inset());
-        out << head << "|" << Readable(text, static_cast<int>(s.line + s.length - text)) << "|\n";
-        offset += r.ByteCount();
-    }
-    return out.str();
-}
-
 std::string Shown(ZSourceFile& file) {
     if (file.PaginationStatus() != 0) {
         return "status " + std::to_string(file.PaginationStatus()) + "\n";
@@ -85,7 +60,8 @@ TEST_P(ScannerFixtures, MatchExpectedOutput) {
     }
     ScanBench bench;
     ZSourceFile& file = bench.Paginate(name, bytes, attributes);
-    ExpectFile(source + ".expected", Render(file));
+    // These scanners have no title-word highlighting, so no topic is needed.
+    ExpectFile(source + ".expected", Render(file, false));
     ExpectFile(source + ".show.expected", Shown(file));
     // Every line read back alone gives the full scan's text and kind.
     ExpectRescanMatchesScan(file);

@@ -15,44 +15,6 @@
 namespace marlinde::test {
 namespace {
 
-// The governing topic of the line at `offset`: the last titled break at or before it.
-const PageBreak* TopicAt(const ZSourceFile& file, std::int32_t offset) {
-    const PageBreak* topic = file.FirstBreak();
-    for (const PageBreak* b = file.FirstBreak()->next; b != nullptr && b->offset <= offset;
-         b = b->next) {
-        if (b->HasTitle()) {
-            topic = b;
-        }
-    }
-    return topic;
-}
-
-std::string Render(ZSourceFile& file) {
-    std::ostringstream out;
-    out << "status " << file.PaginationStatus() << "\n";
-    bool hasContents = false;
-    for (const PageBreak* b = file.FirstBreak()->next; b != nullptr; b = b->next) {
-        hasContents |= b->HasTitle();
-        out << "break " << int(b->kind) << " at " << b->offset << " length " << int(b->length)
-            << " |" << (b->title ? std::string(b->title, b->titleLength) : "") << "|\n";
-    }
-    std::int32_t offset = 0;
-    for (int i = 0; i < file.RecordCount(); ++i) {
-        const LineRecord& r = *file.Record(i);
-        file.ReadLine(r, offset);
-        const ScanState& s = file.Context().scanState;
-        const char* text = s.line;
-        TitleContext context{TopicAt(file, offset), hasContents, false};
-        int draw = file.GetScanner()->DrawKind(r.Kind(), text, context);
-        char head[64];
-        std::snprintf(head, sizeof head, "%3d %-12s %d %3d %2d ", i, KindName(r.Kind()), draw,
-                      r.ByteCount(), r.Inset());
-        out << head << "|" << Readable(text, static_cast<int>(s.line + s.length - text)) << "|\n";
-        offset += r.ByteCount();
-    }
-    return out.str();
-}
-
 struct Fixture {
     const char* source;
     const char* variant;
@@ -84,7 +46,7 @@ TEST(ScanFixtures, MatchExpectedOutput) {
         SCOPED_TRACE(expectedPath);
         ScanBench bench;
         ZSourceFile& file = bench.Paginate(f.source, ReadFile(source), f.attributes);
-        std::string actual = Render(file);
+        std::string actual = Render(file, true);
         std::string expected = ReadFile(expectedPath);
         if (actual != expected) {
             std::ofstream(expectedPath + ".new", std::ios::binary) << actual;

@@ -6,10 +6,12 @@
 #include "engine/PaginationContext.h"
 #include "engine/ZSourceFile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,48 @@ inline std::vector<ShownLine> ShownLines(ZSourceFile& file) {
         offset += r.ByteCount();
     }
     return lines;
+}
+
+// The governing topic of the line at `offset`: the last titled break at or before it.
+inline const PageBreak* TopicAt(const ZSourceFile& file, std::int32_t offset) {
+    const PageBreak* topic = file.FirstBreak();
+    for (const PageBreak* b = file.FirstBreak()->next; b != nullptr && b->offset <= offset;
+         b = b->next) {
+        if (b->HasTitle()) {
+            topic = b;
+        }
+    }
+    return topic;
+}
+
+// The page breaks and text lines (kind, draw kind, bytes, inset, the text as
+// the display rescans it) as the expected-output files give them; with
+// `titleWords` each line is drawn under its governing topic.
+inline std::string Render(ZSourceFile& file, bool titleWords) {
+    std::ostringstream out;
+    out << "status " << file.PaginationStatus() << "\n";
+    bool hasContents = false;
+    for (const PageBreak* b = file.FirstBreak()->next; b != nullptr; b = b->next) {
+        hasContents |= b->HasTitle();
+        out << "break " << int(b->kind) << " at " << b->offset << " length " << int(b->length)
+            << " |" << (b->title ? std::string(b->title, b->titleLength) : "") << "|\n";
+    }
+    std::int32_t offset = 0;
+    for (int i = 0; i < file.RecordCount(); ++i) {
+        const LineRecord& r = *file.Record(i);
+        file.ReadLine(r, offset);
+        const ScanState& s = file.Context().scanState;
+        const char* text = s.line;
+        TitleContext context =
+            titleWords ? TitleContext{TopicAt(file, offset), hasContents, false} : TitleContext{};
+        int draw = file.GetScanner()->DrawKind(r.Kind(), text, context);
+        char head[64];
+        std::snprintf(head, sizeof head, "%3d %-12s %d %3d %2d ", i, KindName(r.Kind()), draw,
+                      r.ByteCount(), r.Inset());
+        out << head << "|" << Readable(text, static_cast<int>(s.line + s.length - text)) << "|\n";
+        offset += r.ByteCount();
+    }
+    return out.str();
 }
 
 // A context with scripted prompts and a file in a temporary directory.
