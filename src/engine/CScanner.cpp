@@ -55,6 +55,7 @@ void CScanner::scanLine(char* text) {
         s.scannerState = kOpenedBySlashStar; // a rescan inside a block comment
     }
     BeginLine(text);
+    lineEndJoinsNext_ = false;
     char* p = text;
     Flow flow;
     for (;;) {
@@ -113,6 +114,15 @@ void CScanner::scanLine(char* text) {
         return;
     }
     CloseLine(p);
+    // GCC and Clang also join across blanks after the backslash.
+    const char* end = p;
+    if (end > text && end[-1] == '\n') {
+        --end;
+    }
+    while (end > text && (end[-1] == '\r' || end[-1] == ' ' || end[-1] == '\t')) {
+        --end;
+    }
+    lineEndJoinsNext_ = end > text && end[-1] == '\\';
     LineKind kind = NonBlank() ? LineKind::Code : LineKind::Blank;
     if (s.line[0] == '/' && parseMarker(1)) {
         kind = LineKind::Marker;

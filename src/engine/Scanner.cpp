@@ -553,7 +553,7 @@ int Scanner::formatMarker(char* buffer, const PageBreak& node) const {
     return static_cast<int>(text.size());
 }
 
-bool Scanner::MarkerAllowedAfterCurrent() const {
+bool Scanner::CommentAllowsMarkerAfterCurrent() const {
     return !(state_.commentState == 2 && (usesBlockMarkers() || markersCloseBlockComments_));
 }
 

@@ -126,7 +126,12 @@ public:
     // The draw kind of a line of kind `kind` whose text is at `text`.
     int DrawKind(LineKind kind, const char*& text, const TitleContext& context);
     // After the current line has been rescanned: may a marker follow it?
-    bool MarkerAllowedAfterCurrent() const;
+    bool MarkerAllowedAfterCurrent() const {
+        return !lineEndJoinsNext_ && CommentAllowsMarkerAfterCurrent();
+    }
+    // The comment part of that answer alone: a blank line ends a line joined
+    // by a backslash, but not an open comment.
+    bool CommentAllowsMarkerAfterCurrent() const;
 
     // Where the chunk being scanned ends when it was cut inside a line (the
     // byte 1 stored there ends the input); nullptr otherwise.
@@ -285,6 +290,9 @@ protected:
     // The line being closed would leave a block comment that any marker
     // written after it would close.
     bool markersCloseBlockComments_ = false;
+    // The line just scanned ends in a backslash, so the compiler joins the
+    // next line to it: a marker written there would become part of it.
+    bool lineEndJoinsNext_ = false;
 
 private:
     static constexpr int kStoreLimit = ScanState::kLineBufferSize - 24;

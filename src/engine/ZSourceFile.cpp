@@ -444,7 +444,7 @@ bool ZSourceFile::MarkerAllowedAfterCurrent() {
         // Keep the current line's rescan for the caller.
         auto saved = std::make_unique<ScanState>(context_.scanState);
         ReadLine(before, offset);
-        bool allowed = scanner_->MarkerAllowedAfterCurrent();
+        bool allowed = scanner_->CommentAllowsMarkerAfterCurrent();
         context_.scanState = *saved;
         lastReadAddress_ = at;
         lastReadKind_ = currentKind;

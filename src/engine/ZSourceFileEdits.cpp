@@ -175,10 +175,6 @@ int ZSourceFile::InsertPageBreak(int kind, const char* title) {
         noted >= TotalDisplayLines() || InContents(pages_.LineState())) {
         return 0;
     }
-    ZEditHistory* history = context_.editHistory;
-    if (history != nullptr) {
-        history->BeginRecord(EditRecord::kInsert, noted, 0, nullptr);
-    }
     std::int32_t at = pages_.CurrentOffset();
     // Never inside a split line: the marker would cut the source line in two.
     uint32_t record = pages_.CurrentRecord();
@@ -193,8 +189,28 @@ int ZSourceFile::InsertPageBreak(int kind, const char* title) {
     while (found != nullptr && found->offset < at) {
         found = found->next;
     }
-    PageBreak* taken = nullptr;
     PageBreak* justBefore = found != nullptr ? found->previous : lastBreak_;
+    // A new marker line where the line before would take it in (an open
+    // comment, a backslash at its end) changes the program: refuse it, as the
+    // window does. A marker line already in the file that comes back is no
+    // new line.
+    const bool reusesLine =
+        (found != nullptr && found->offset == at && found->length > 0) ||
+        (justBefore != nullptr && justBefore != firstBreak_ && justBefore->kind == kSoftBreak &&
+         justBefore->length > 0 && justBefore->offset + justBefore->length == at);
+    if (!reusesLine && record > 0 && static_cast<int>(record) <= RecordCount()) {
+        const LineRecord& before = *Record(static_cast<int>(record) - 1);
+        ReadLine(before, at - before.ByteCount());
+        if (!MarkerAllowedAfterCurrent()) {
+            SeekDisplayLine(noted);
+            return 0;
+        }
+    }
+    ZEditHistory* history = context_.editHistory;
+    if (history != nullptr) {
+        history->BeginRecord(EditRecord::kInsert, noted, 0, nullptr);
+    }
+    PageBreak* taken = nullptr;
     if ((found == nullptr || found->offset != at) && justBefore != nullptr &&
         justBefore != firstBreak_ && justBefore->kind == kSoftBreak && justBefore->length > 0 &&
         justBefore->offset + justBefore->length == at) {

@@ -243,6 +243,39 @@ TEST(CScanner, MarkersMayNotFollowALineEndingInsideABlockComment) {
     }
 }
 
+TEST(CScanner, MarkersMayNotFollowALineEndingInABackslash) {
+    struct Case {
+        const char* text;
+        std::vector<bool> allowed; // after each line
+    };
+    const Case cases[] = {
+        // The compiler joins the next line to a macro or string ending in "\".
+        {"#define X a \\\nb\n", {false, true}},
+        {"s = \"a\\\r\nb\";\r\n", {false, true}},
+        {"#define Y a \\ \t\r\nb\n", {false, true}}, // blanks after it: still joined
+        {"// C:\\\\\nx;\n", {false, true}},          // a line comment is joined too
+        // A blank line ends the joined line (unlike an open comment).
+        {"#define Z \\\n\nint z;\n", {false, true, true}},
+        {"t = \"a\\\\\" b;\n", {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (std::uint8_t options : {std::uint8_t{0}, kCMarkers}) {
+            ScanBench bench;
+            ZSourceFile& file = bench.Paginate("j.c", c.text, MakeAttributes(kC, 80, options));
+            ASSERT_EQ(file.RecordCount(), static_cast<int>(c.allowed.size()));
+            std::int32_t offset = 0;
+            std::vector<bool> allowed;
+            for (int i = 0; i < file.RecordCount(); ++i) {
+                file.ReadLine(*file.Record(i), offset);
+                offset += file.Record(i)->ByteCount();
+                allowed.push_back(file.MarkerAllowedAfterCurrent());
+            }
+            EXPECT_EQ(allowed, c.allowed) << int(options);
+        }
+    }
+}
+
 TEST(CScanner, TitleWordsHighlightHeadingsOfTheirTopic) {
     ScanBench bench;
     ZSourceFile& file = bench.Paginate(

@@ -409,6 +409,48 @@ TEST(PageBreakEdits, MarkersNeverCutASourceLine) {
               Inserted(Inserted(original, head.size(), "//*/\r\n"), 10, "//* two  lines */\r\n"));
 }
 
+TEST(PageBreakEdits, NoMarkerIsInsertedWhereTheLineBeforeWouldTakeItIn) {
+    struct Case {
+        const char* text;
+        int options;
+        std::int32_t refusedBefore; // offset of the line no break may precede
+    };
+    for (Case c : {Case{"#define X a \\\r\nb\r\nint y;\r\n", 0, 15},
+                   Case{"/* open\r\nshut */\r\nint y;\r\n", 1, 9}}) {
+        SCOPED_TRACE(c.text);
+        EditBench bench;
+        const std::string original = c.text;
+        ZSourceFile& file = bench.Open("j.c", original, MakeAttributes(2, 80, c.options));
+        const uint32_t line = LineAt(file, c.refusedBefore);
+        file.SeekDisplayLine(line);
+        EXPECT_EQ(file.InsertPageBreak(kTopicBreak, "T"), 0);
+        EXPECT_EQ(file.CurrentDisplayLine(), line);
+        EXPECT_TRUE(Breaks(file).empty());
+        EXPECT_FALSE(bench.history.CanUndo());
+        // After a line that ends cleanly the same file takes a break.
+        const std::int32_t last = static_cast<std::int32_t>(original.size()) - 8;
+        Insert(file, last, kTopicBreak, "T");
+        EXPECT_EQ(Breaks(file), (std::vector<Break>{{last, kTopicBreak, "T"}}));
+        EXPECT_EQ(file.SaveEdits(), 0);
+        EXPECT_EQ(ReadFile(bench.Path("j.c")),
+                  Inserted(original, last, c.options ? "/** T */\r\n" : "//* T */\r\n"));
+    }
+}
+
+TEST(PageBreakEdits, AMarkerAlreadyAfterAContinuedLineComesBackOnUndo) {
+    EditBench bench;
+    const std::string original = "#define X a \\\r\n//* T */\r\nb\r\n";
+    ZSourceFile& file = bench.Open("k.c", original, MakeAttributes(2, 80, 0));
+    ASSERT_EQ(Breaks(file), (std::vector<Break>{{15, kTopicBreak, "T"}}));
+    file.SeekDisplayLine(BreakLineAt(file, 15));
+    file.DeletePageBreak();
+    EXPECT_TRUE(Breaks(file).empty());
+    bench.history.Undo(file);
+    EXPECT_EQ(Breaks(file), (std::vector<Break>{{15, kTopicBreak, "T"}}));
+    EXPECT_EQ(file.SaveEdits(), 0);
+    EXPECT_EQ(ReadFile(bench.Path("k.c")), original);
+}
+
 TEST(PageBreakEdits, AcceptedTitlesAlwaysReadBackAsMarkers) {
     // Room in one text line for "//* " + title + " */" CR LF: 118 bytes. A
     // UTF-8 title reaches it before the character limit, a wide line width
