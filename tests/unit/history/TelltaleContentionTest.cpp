@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,17 +29,32 @@ std::string FileName(int writer, int i) {
     return name;
 }
 
-// Records this writer's files in batches; true when every write succeeded.
-bool RunWriter(const std::string& dir, int writer) {
+// Exit statuses of a writer child, so that a failure says which step failed.
+constexpr int kWriteFailed = 2;
+constexpr int kTerminated = 3;
+constexpr int kThrew = 4;
+
+// Records this writer's files in batches; 0 when every write succeeded.
+int RunWriter(const std::string& dir, int writer) {
     History h(dir);
     h.prompts.fallback = PromptAnswer::Retry;
     h.prompts.onAsk = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(4)); };
     for (int i = 0; i < kFilesEach; ++i) {
         h.Print(FileName(writer, i), Pages({1, 2}), Pages({1, 2}));
-        if ((i + 1) % kRecordsPerWrite == 0 && h.telltale.Write() != 0)
-            return false;
+        if ((i + 1) % kRecordsPerWrite == 0) {
+            if (const int result = h.telltale.Write(); result != 0) {
+                std::fprintf(stderr, "writer %d: write after file %d gave message %d\n", writer, i,
+                             result);
+                return kWriteFailed;
+            }
+        }
+        if (h.terminated != 0) {
+            std::fprintf(stderr, "writer %d: terminated (%d) at file %d\n", writer, h.terminated,
+                         i);
+            return kTerminated;
+        }
     }
-    return h.terminated == 0;
+    return 0;
 }
 
 // Blocks forever in the middle of writing, the lock held.
@@ -55,39 +73,60 @@ private:
     int signalFd_;
 };
 
+// The child's exit status is what `body` returns.
 template <class Body>
 pid_t Spawn(Body body) {
     const pid_t pid = ::fork();
-    if (pid == 0)
-        std::_Exit(body() ? 0 : 1);
+    if (pid == 0) {
+        int status = kThrew;
+        try {
+            status = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child %d threw: %s\n", static_cast<int>(::getpid()), e.what());
+        } catch (...) {
+            std::fprintf(stderr, "child %d threw\n", static_cast<int>(::getpid()));
+        }
+        std::_Exit(status);
+    }
     return pid;
 }
 
-// Waits for the children, killing them all when the deadline passes.
-bool WaitAll(std::vector<pid_t> pids, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    bool ok = true;
-    while (!pids.empty()) {
+// Waits for the children, killing them all when the deadline passes; empty
+// when all exited with 0, else what became of each that did not.
+std::string WaitAll(std::vector<pid_t> pids, std::chrono::seconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string failures;
+    const auto note = [&](std::size_t child, const std::string& what) {
+        failures += "child " + std::to_string(child) + ": " + what + "\n";
+    };
+    std::vector<bool> running(pids.size(), true);
+    for (std::size_t left = pids.size(); left > 0;) {
         int status = 0;
         const pid_t done = ::waitpid(-1, &status, WNOHANG);
-        if (done > 0) {
-            const auto it = std::find(pids.begin(), pids.end(), done);
-            if (it != pids.end()) {
-                ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-                pids.erase(it);
-            }
+        const auto it = std::find(pids.begin(), pids.end(), done);
+        if (done > 0 && it != pids.end()) {
+            const auto child = static_cast<std::size_t>(it - pids.begin());
+            running[child] = false;
+            --left;
+            if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+                note(child, "exited with status " + std::to_string(WEXITSTATUS(status)));
+            else if (WIFSIGNALED(status))
+                note(child, "died by signal " + std::to_string(WTERMSIG(status)));
             continue;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            for (pid_t p : pids) {
-                ::kill(p, SIGKILL);
-                ::waitpid(p, nullptr, 0);
+        if (std::chrono::steady_clock::now() > start + limit) {
+            for (std::size_t child = 0; child < pids.size(); ++child) {
+                if (running[child]) {
+                    ::kill(pids[child], SIGKILL);
+                    ::waitpid(pids[child], nullptr, 0);
+                    note(child, "still running after " + std::to_string(limit.count()) + " s");
+                }
             }
-            return false;
+            return failures;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return ok;
+    return failures;
 }
 
 TEST(TelltaleContention, EightWritersLoseNoRecordAndADeadHolderBlocksNobody) {
@@ -105,7 +144,7 @@ TEST(TelltaleContention, EightWritersLoseNoRecordAndADeadHolderBlocksNobody) {
         History h(dir.path(), &layer);
         h.Print("stuck.c", Pages({1}), Pages({1}));
         h.telltale.Write();
-        return false;
+        return 1;
     });
     char byte = 0;
     ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1);
@@ -119,7 +158,13 @@ TEST(TelltaleContention, EightWritersLoseNoRecordAndADeadHolderBlocksNobody) {
     ::kill(stuck, SIGKILL);
     ::waitpid(stuck, nullptr, 0);
 
-    ASSERT_TRUE(WaitAll(writers, std::chrono::seconds(120)));
+    const auto started = std::chrono::steady_clock::now();
+    const std::string failures = WaitAll(writers, std::chrono::seconds(120));
+    ASSERT_EQ(failures, "") << "after "
+                            << std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::steady_clock::now() - started)
+                                   .count()
+                            << " s";
 
     TelltaleImage image;
     image.Parse(ReadBytes(dir / "marlinde.tta"));
