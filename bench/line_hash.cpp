@@ -1,7 +1,7 @@
 // Every text line of every scheduled file is hashed and mixed into a page
 // signature, so both sit on the pagination's inner loop.
-#include "history/LineHash.h"
-#include "history/PageSignature.h"
+#include "engine/LineHash.h"
+#include "engine/PageSignature.h"
 
 #include <benchmark/benchmark.h>
 

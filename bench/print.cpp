@@ -3,13 +3,13 @@
 // $MARLINDE_BENCH_FILE, else a large system header.
 #include "app/ExtensionAttributes.h"
 #include "app/ScriptedPrompts.h"
-#include "app/ZApp.h"
 #include "engine/PaginationContext.h"
 #include "engine/ZSourceFile.h"
 #include "platform/QtPrinterSource.h"
 #include "print/HouseFonts.h"
 #include "print/SourceFilePrintSource.h"
 #include "print/ZPrintJob.h"
+#include "session/ZApp.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include "app/Profile.h"
 #include "app/ExtensionAttributes.h"
 #include "app/ScriptedPrompts.h"
-#include "app/ZApp.h"
+#include "session/ZApp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Names and wildcard lists come from directories and from the profile, so any
 // bytes must give a well-formed key and a prompt answer.
-#include "engine/FileNames.h"
-#include "engine/ShortNameKey.h"
+#include "app/FileNames.h"
+#include "app/ShortNameKey.h"
 
 #include <cstdint>
 #include <cstdlib>

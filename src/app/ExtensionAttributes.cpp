@@ -1,10 +1,10 @@
 #include "app/ExtensionAttributes.h"
 
+#include "app/FileSettings.h"
 #include "app/Profile.h"
+#include "app/ShortNameKey.h"
 #include "app/StandardList.h"
 #include "app/UserPrompts.h"
-#include "app/ZApp.h"
-#include "engine/ShortNameKey.h"
 
 #include <algorithm>
 #include <cstring>
@@ -292,14 +292,14 @@ void ExtensionAttributes::SaveToProfile(Profile& profile, std::string_view exten
     }
 }
 
-void ExtensionAttributes::ClassifyFile(ZApp& app, std::string_view fileName) {
+void ExtensionAttributes::ClassifyFile(FileSettings& settings, std::string_view fileName) {
     const std::string extension = AttributeExtension(fileName);
-    std::string_view entry = FindStandardEntry(app.standardList(), extension);
+    std::string_view entry = FindStandardEntry(settings.standardList(), extension);
     const int cat = entry.empty() ? static_cast<int>(FileCategory::DontKnow)
                                   : static_cast<int>(CategoryFromCode(entry[3]));
     setCategory(cat);
     setFormatKind(cat);
-    LoadFromProfile(app.profile(), extension);
+    LoadFromProfile(settings.profile(), extension);
 
     std::string_view base = fileName.substr(fileName.rfind('/') + 1);
     const bool query = !base.empty() && base.front() == '?';
@@ -310,42 +310,42 @@ void ExtensionAttributes::ClassifyFile(ZApp& app, std::string_view fileName) {
     CategoryRequest request;
     request.record = this;
     request.extension = extension;
-    request.profile = &app.profile();
+    request.profile = &settings.profile();
     request.fixedCategory = query;
     request.title =
         query ? "Attributes of Extension " + Upper(extension) : Upper(base) + " - What is it? ";
-    if (!app.prompts().AskCategory(request)) {
+    if (!settings.prompts().AskCategory(request)) {
         setCategory(FileCategory::Unclassified);
         setFormatKind(static_cast<int>(FileCategory::Unclassified));
         return;
     }
     const char code = CodeFromCategory(category());
-    if (!query && code != '\0' && FindStandardEntry(app.standardList(), extension).empty()) {
-        std::string list = app.standardList();
+    if (!query && code != '\0' && FindStandardEntry(settings.standardList(), extension).empty()) {
+        std::string list = settings.standardList();
         InsertStandardEntry(list, code, extension);
-        app.SetStandardList(list);
+        settings.SetStandardList(list);
     }
 }
 
-void ExtensionAttributes::InitForFile(ZApp& app, std::string_view fileName) {
+void ExtensionAttributes::InitForFile(FileSettings& settings, std::string_view fileName) {
     *this = ExtensionAttributes();
     if (fileName.empty()) {
         return;
     }
-    ClassifyFile(app, fileName);
+    ClassifyFile(settings, fileName);
     if (category() == static_cast<int>(FileCategory::Unclassified)) {
         return;
     }
-    setLineWidth(app.lineWidth());
-    setLinesPerPage(app.linesPerPage());
-    setTabSetting(app.CurrentTabSetting());
-    setCommentStyle(Clamp(app.commenting(), 0, 2));
-    setHighlightFunctions(app.highlighting() != 0);
-    setWordWrap(app.useWordWrap() != 0);
+    setLineWidth(settings.lineWidth());
+    setLinesPerPage(settings.linesPerPage());
+    setTabSetting(settings.CurrentTabSetting());
+    setCommentStyle(Clamp(settings.commenting(), 0, 2));
+    setHighlightFunctions(settings.highlighting() != 0);
+    setWordWrap(settings.useWordWrap() != 0);
     const std::string extension = AttributeExtension(fileName);
     setDisplayName("." + Upper(extension) + " file");
     if (category() != static_cast<int>(FileCategory::DontKnow)) {
-        LoadFromProfile(app.profile(), extension);
+        LoadFromProfile(settings.profile(), extension);
     } else {
         // A file nobody could classify has no comment code, whatever the
         // category shown before the answer brought along.

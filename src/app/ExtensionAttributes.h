@@ -9,8 +9,8 @@
 
 namespace marlinde {
 
+class FileSettings;
 class Profile;
-class ZApp;
 
 // The 34-byte attributes record of a file: house style, category and the
 // extension's attributes. The bytes are the record (the telltale file stores
@@ -108,15 +108,15 @@ public:
 
     // Builds the record for a file (its real name; empty for none): a blank
     // record, classified by the file's extension (the user may be asked),
-    // then, when classified, the house style of `app` and the extension's
+    // then, when classified, the house style of `settings` and the extension's
     // attributes.
-    void InitForFile(ZApp& app, std::string_view fileName);
+    void InitForFile(FileSettings& settings, std::string_view fileName);
 
     // Sets category and formatKind from the standard list, reads the
     // extension's attributes, and asks the user with the category dialog
     // when the extension is unknown or has no name, or when the file is an
     // extension query (its base name begins with "?").
-    void ClassifyFile(ZApp& app, std::string_view fileName);
+    void ClassifyFile(FileSettings& settings, std::string_view fileName);
 
     // Reads the attribute entries of `extension` ("???" for none) according
     // to the current category.

@@ -2,7 +2,7 @@
 
 #include "engine/PageList.h"
 #include "engine/PageNumber.h"
-#include "history/PageSignature.h"
+#include "engine/PageSignature.h"
 
 #include <cstdint>
 #include <string>

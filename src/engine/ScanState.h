@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/LineHash.h"
 #include "engine/LineRecord.h"
-#include "history/LineHash.h"
 
 #include <cstdint>
 

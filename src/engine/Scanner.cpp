@@ -1,7 +1,7 @@
 #include "engine/Scanner.h"
 
+#include "engine/LineHash.h"
 #include "engine/ZSourceFile.h"
-#include "history/LineHash.h"
 
 #include <algorithm>
 #include <cctype>

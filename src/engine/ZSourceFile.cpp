@@ -1,8 +1,8 @@
 #include "engine/ZSourceFile.h"
 
 #include "app/UserPrompts.h"
+#include "engine/LineHash.h"
 #include "engine/PaginationContext.h"
-#include "history/LineHash.h"
 
 #include <chrono>
 #include <cstdint>

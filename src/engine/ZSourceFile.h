@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/ExtensionAttributes.h"
-#include "editing/PageBreakEditor.h"
 #include "engine/BlockPool.h"
 #include "engine/FileIdentity.h"
 #include "engine/LineRecord.h"
 #include "engine/PageBreak.h"
+#include "engine/PageBreakEditor.h"
 #include "engine/PageModel.h"
 #include "engine/Scanner.h"
 

@@ -1,9 +1,9 @@
 #include "engine/ZSourceFile.h"
 
 #include "app/UserPrompts.h"
-#include "editing/ZEditHistory.h"
+#include "engine/LineHash.h"
 #include "engine/PaginationContext.h"
-#include "history/LineHash.h"
+#include "engine/ZEditHistory.h"
 
 #include <sys/stat.h>
 

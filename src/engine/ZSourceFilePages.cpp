@@ -1,12 +1,12 @@
 #include "engine/ZSourceFile.h"
 
 #include "app/Messages.h"
+#include "engine/ChangedPages.h"
+#include "engine/FileState.h"
+#include "engine/PageSelection.h"
 #include "engine/PaginationContext.h"
-#include "history/ChangedPages.h"
-#include "history/FileState.h"
-#include "history/PageSelection.h"
-#include "history/ZPageEntryIterator.h"
-#include "history/ZPageIterator.h"
+#include "engine/ZPageEntryIterator.h"
+#include "engine/ZPageIterator.h"
 
 namespace marlinde {
 

@@ -4,16 +4,11 @@
 
 namespace marlinde {
 
-class ZApp;
+class FileSettings;
 
 // The tab setting of a directory: the Paths entry of the directory itself,
 // else of its nearest parent with one (up to "/"), else TabDefault. An entry
 // of 0 means none.
-int DirectoryTab(const ZApp& app, std::string_view path);
-
-// Writes the directory's Paths entry (0 removes its own setting); the current
-// directory's tab setting follows at once. False when the entry cannot be
-// written (a path the profile cannot hold as a key, or a write failure).
-bool SetDirectoryTab(ZApp& app, std::string_view path, int tab);
+int DirectoryTab(const FileSettings& settings, std::string_view path);
 
 } // namespace marlinde

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ZPageEntryIterator.h"
+#include "engine/ZPageEntryIterator.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "history/ZCurrentDirectory.h"
 
-#include "app/ZApp.h"
+#include "app/FileSettings.h"
+#include "app/Profile.h"
 #include "history/DirectoryTab.h"
 #include "history/TelltaleFileLayer.h"
 #include "history/ZTelltale.h"
@@ -39,8 +40,8 @@ std::string WorkingDirectory() {
 
 } // namespace
 
-ZCurrentDirectory::ZCurrentDirectory(ZApp& app, TelltaleFileLayer& files)
-    : app_(app), files_(&files) {}
+ZCurrentDirectory::ZCurrentDirectory(FileSettings& settings, TelltaleFileLayer& files)
+    : settings_(settings), files_(&files) {}
 
 std::string ZCurrentDirectory::Normalize(const std::string& path) {
     std::string p = path;
@@ -65,16 +66,16 @@ void ZCurrentDirectory::Set(const std::string& path) {
     // A directory this user may not write in can no more hold a telltale than
     // a read-only medium can.
     writable_ = !files_->IsReadOnlyMount(path_) && files_->MayCreateFiles(path_);
-    tabSetting_ = DirectoryTab(app_, path_);
+    tabSetting_ = DirectoryTab(settings_, path_);
     RefreshExistence();
     if (telltale_)
         telltale_->Load();
-    app_.WriteProfileString(kAttributes, "CurDir", path_);
+    settings_.profile().WriteString(kAttributes, "CurDir", path_);
 }
 
 const std::string& ZCurrentDirectory::Get() {
     if (path_.empty()) {
-        std::string p = app_.GetProfileString(kAttributes, "CurDir");
+        std::string p = settings_.profile().GetString(kAttributes, "CurDir");
         if (!Readable(p))
             p = WorkingDirectory();
         Set(p);

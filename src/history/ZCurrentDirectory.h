@@ -4,8 +4,8 @@
 
 namespace marlinde {
 
+class FileSettings;
 class TelltaleFileLayer;
-class ZApp;
 class ZTelltale;
 
 // The one current directory: its path (case kept, no trailing "/", the root is
@@ -15,7 +15,7 @@ class ZTelltale;
 // refresh. Every Set loads the directory's telltale.
 class ZCurrentDirectory {
 public:
-    ZCurrentDirectory(ZApp& app, TelltaleFileLayer& files);
+    ZCurrentDirectory(FileSettings& settings, TelltaleFileLayer& files);
 
     // The telltale loaded by every Set (not owned).
     void AttachTelltale(ZTelltale* telltale) { telltale_ = telltale; }
@@ -48,7 +48,7 @@ public:
     static std::string Normalize(const std::string& path);
 
 private:
-    ZApp& app_;
+    FileSettings& settings_;
     TelltaleFileLayer* files_;
     ZTelltale* telltale_ = nullptr;
     std::string path_;

@@ -1,6 +1,6 @@
 #include "history/ZFileEntry.h"
 
-#include "engine/ShortNameKey.h"
+#include "app/ShortNameKey.h"
 #include "history/TelltaleImage.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ExtensionAttributes.h"
+#include "engine/ZPageEntryIterator.h"
 #include "history/TelltaleImage.h"
-#include "history/ZPageEntryIterator.h"
 
 #include <array>
 #include <cstdint>

@@ -1,14 +1,14 @@
 #include "overview/ZOverview.h"
 
 #include "app/ExtensionAttributes.h"
+#include "app/FileNames.h"
 #include "app/StandardList.h"
 #include "app/UserPrompts.h"
-#include "app/ZApp.h"
-#include "engine/FileNames.h"
 #include "engine/ZSourceFile.h"
-#include "history/SourceFileFacts.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZTelltale.h"
+#include "overview/SourceFileFacts.h"
+#include "session/ZApp.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,16 +2,13 @@
 
 #include "print/PrintingFonts.h"
 
-#include <functional>
 #include <string_view>
 
 namespace marlinde {
 
 class HouseFonts;
 class PrintDevice;
-class PrinterSource;
 class Profile;
-class ZApp;
 
 // The house style settings held by the application (section Options).
 struct HouseStyleSettings {
@@ -84,11 +81,5 @@ struct SampleRect {
 void DrawHouseStyleSample(PrintDevice& screen, const SampleRect& inner,
                           const HouseStyleChoice& choice, const HouseStyleCapacities& capacities,
                           std::string_view date);
-
-// "P&age Setup...": needs a printer (else its message is shown and returned);
-// runs the House Style dialog over the application's house style, with the
-// printer for the sample's capacities; on OK (true) the choice is stored.
-using HouseStyleDialog = std::function<bool(HouseStyleChoice& choice, PrintDevice& printer)>;
-int PageSetupCommand(ZApp& app, PrinterSource& printer, const HouseStyleDialog& dialog);
 
 } // namespace marlinde

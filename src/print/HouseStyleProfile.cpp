@@ -1,10 +1,7 @@
 #include "print/HouseStyle.h"
 
 #include "app/Profile.h"
-#include "app/UserPrompts.h"
-#include "app/ZApp.h"
 #include "print/HouseFonts.h"
-#include "print/PrinterSource.h"
 
 namespace marlinde {
 
@@ -25,19 +22,6 @@ void ConfirmHouseStyle(const HouseStyleChoice& choice, HouseStyleSettings& setti
     profile.WriteInt("Options", "Commenting", settings.commenting);
     profile.WriteInt("Options", "LineWidth", settings.lineWidth);
     profile.WriteInt("Options", "LinesPerPage", settings.linesPerPage);
-}
-
-int PageSetupCommand(ZApp& app, PrinterSource& printer, const HouseStyleDialog& dialog) {
-    std::unique_ptr<PrintDevice> device;
-    if (const int error = printer.PrinterDeviceContext(device); error != 0 || !device) {
-        const int id = error != 0 ? error : 1129;
-        app.prompts().Notify(id);
-        return id;
-    }
-    HouseStyleChoice choice = HouseStyleChoiceFrom(app.houseStyle(), app.printingFonts());
-    if (dialog && dialog(choice, *device))
-        app.ConfirmHouseStyle(choice);
-    return 0;
 }
 
 } // namespace marlinde

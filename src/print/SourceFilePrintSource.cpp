@@ -1,8 +1,8 @@
 #include "print/SourceFilePrintSource.h"
 
 #include "engine/PageModel.h"
+#include "engine/ZPageIterator.h"
 #include "engine/ZSourceFile.h"
-#include "history/ZPageIterator.h"
 
 #include <sys/stat.h>
 

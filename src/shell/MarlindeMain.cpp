@@ -2,12 +2,12 @@
 
 #include "app/Profile.h"
 #include "app/ScriptedPrompts.h"
-#include "app/SettingsReport.h"
 #include "app/Version.h"
-#include "app/ZApp.h"
-#include "shell/BatchCommands.h"
-#include "shell/CommandLine.h"
-#include "shell/ShowCommandLine.h"
+#include "cli/CliMain.h"
+#include "cli/CommandLine.h"
+#include "cli/SettingsReport.h"
+#include "platform/QtPrinterSource.h"
+#include "session/ZApp.h"
 
 #include <QApplication>
 
@@ -45,24 +45,10 @@ void BatchQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 int MarlindeMain(int argc, char** argv) {
     CommandLine cl;
     std::string error;
-    if (!ParseCommandLine(argc, argv, cl, error)) {
-        // The error and the synopsis only: the whole help would scroll the
-        // error off the screen.
-        const std::string usage = UsageText();
-        std::fprintf(stderr,
-                     "marlinde: %s\n\n%s\nRun marlinde --help for the commands and options.\n",
-                     error.c_str(), usage.substr(0, usage.find("\n\n") + 1).c_str());
-        return 2;
-    }
+    if (!ParseCommandLine(argc, argv, cl, error))
+        return ReportUsageError(error);
     using C = CommandLine::Command;
-    switch (cl.command) {
-    case C::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    case C::Version:
-        std::printf("Marlinde %s\n", Version());
-        return 0;
-    case C::Windows:
+    if (cl.command == C::Windows) {
         ChooseQtPlatform(false);
         if (cl.paths.empty()) {
             // Until the windows come: the version and the effective settings.
@@ -79,13 +65,15 @@ int MarlindeMain(int argc, char** argv) {
                    "for the batch commands.\n",
                    stderr);
         return 1;
-    case C::Show:
-        return RunShowCommand(cl.paths.front(), ShowOptions{cl.kinds, cl.width});
-    default:
-        break;
     }
+    auto printers = [](const std::string& pdfOutput) -> std::unique_ptr<PrinterSource> {
+        auto printer = std::make_unique<QtPrinterSource>();
+        if (!pdfOutput.empty())
+            printer->SetPdfOutput(QString::fromStdString(pdfOutput));
+        return printer;
+    };
     if (cl.command != C::Print)
-        return RunBatch(cl);
+        return RunCommand(cl, printers);
     ChooseQtPlatform(true);
     qInstallMessageHandler(BatchQtMessages);
     // Fonts, printers and PDF output need the application object; no window
@@ -93,7 +81,7 @@ int MarlindeMain(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qtApp(qtArgc, qtArgv);
-    return RunBatch(cl);
+    return RunCommand(cl, printers);
 }
 
 } // namespace marlinde

@@ -4,7 +4,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/StandardList.h"
 #include "app/TempDir.h"
-#include "app/ZApp.h"
+#include "session/ZApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/LineHash.h"
 #include "engine/LineRecord.h"
 #include "engine/PageBreak.h"
 #include "engine/PageModel.h"
-#include "history/LineHash.h"
 
 #include <deque>
 #include <string>

@@ -8,7 +8,7 @@
 // to promote.
 #include "ScanTestSupport.h"
 
-#include "app/ShowCommand.h"
+#include "cli/ShowCommand.h"
 
 #include <gtest/gtest.h>
 

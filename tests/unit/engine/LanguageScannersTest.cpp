@@ -1,9 +1,9 @@
 #include "ScanTestSupport.h"
 
-#include "app/ShowCommand.h"
+#include "cli/ShowCommand.h"
 #include "engine/DumpLine.h"
 #include "engine/PrecisScanner.h"
-#include "history/ZPageIterator.h"
+#include "engine/ZPageIterator.h"
 
 #include <gtest/gtest.h>
 

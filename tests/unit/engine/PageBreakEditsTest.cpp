@@ -1,7 +1,7 @@
 #include "ScanTestSupport.h"
 
 #include "FaultyFileLayer.h"
-#include "editing/ZEditHistory.h"
+#include "engine/ZEditHistory.h"
 
 #include <gtest/gtest.h>
 

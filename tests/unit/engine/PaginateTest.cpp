@@ -1,6 +1,6 @@
 #include "ScanTestSupport.h"
 
-#include "app/ZApp.h"
+#include "session/ZApp.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "ScanTestSupport.h"
 
-#include "history/LineHash.h"
+#include "engine/LineHash.h"
 
 #include <gtest/gtest.h>
 

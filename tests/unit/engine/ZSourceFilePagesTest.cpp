@@ -1,7 +1,7 @@
 #include "ScanTestSupport.h"
 
 #include "engine/PageNumber.h"
-#include "history/ZPageIterator.h"
+#include "engine/ZPageIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "app/ExtensionAttributes.h"
 #include "app/UserPrompts.h"
-#include "app/ZApp.h"
 #include "history/PageEntryList.h"
 #include "history/TelltaleFileLayer.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
 #include "history/ZTelltale.h"
+#include "session/ZApp.h"
 
 #include <cerrno>
 #include <cstdlib>

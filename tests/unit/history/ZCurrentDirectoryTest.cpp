@@ -1,6 +1,7 @@
 #include "TelltaleTestSupport.h"
 
 #include "history/DirectoryTab.h"
+#include "session/SetDirectoryTab.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/StandardList.h"
-#include "app/ZApp.h"
 #include "history/ZFileEntry.h"
 #include "overview/ZOverview.h"
+#include "session/ZApp.h"
 
 #include <gtest/gtest.h>
 

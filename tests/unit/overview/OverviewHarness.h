@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app/ScriptedPrompts.h"
-#include "app/ZApp.h"
 #include "engine/PaginationContext.h"
-#include "history/ScheduleCommands.h"
-#include "history/SourceFileFacts.h"
 #include "history/TelltaleFileLayer.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
 #include "history/ZTelltale.h"
+#include "overview/ScheduleCommands.h"
+#include "overview/SourceFileFacts.h"
 #include "overview/ZOverview.h"
+#include "session/ZApp.h"
 
 #include <gtest/gtest.h>
 

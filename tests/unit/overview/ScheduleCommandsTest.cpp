@@ -2,7 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "engine/ZSourceFile.h"
-#include "history/ScheduleStatistics.h"
+#include "overview/ScheduleStatistics.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 
 #include "engine/ZSourceFile.h"
 
+#include "engine/ZPageIterator.h"
 #include "history/DirectoryTab.h"
-#include "history/ScheduleStatistics.h"
-#include "history/ZPageIterator.h"
+#include "overview/ScheduleStatistics.h"
+#include "session/SetDirectoryTab.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,11 @@
 
 #include "app/Profile.h"
 #include "app/ScriptedPrompts.h"
-#include "app/ZApp.h"
 #include "print/HouseFonts.h"
 #include "print/HouseStyle.h"
 #include "print/RecordingPrintDevice.h"
+#include "session/PageSetupCommand.h"
+#include "session/ZApp.h"
 
 #include <gtest/gtest.h>
 

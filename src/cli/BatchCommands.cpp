@@ -1,0 +1,437 @@
+#include "cli/BatchCommands.h"
+
+#include "app/Messages.h"
+#include "app/Profile.h"
+#include "cli/BatchProgress.h"
+#include "cli/BatchPrompts.h"
+#include "cli/CommandLine.h"
+#include "engine/PaginationContext.h"
+#include "engine/SourceIO.h"
+#include "engine/ZSourceFile.h"
+#include "history/TelltaleFileLayer.h"
+#include "history/ZCurrentDirectory.h"
+#include "history/ZFileEntry.h"
+#include "history/ZTelltale.h"
+#include "overview/ScheduleCommands.h"
+#include "overview/ScheduleStatistics.h"
+#include "overview/SourceFileFacts.h"
+#include "overview/ZOverview.h"
+#include "print/SourceFilePrintSource.h"
+#include "print/ZPrintJob.h"
+#include "session/ZApp.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <signal.h>
+#include <string>
+#include <vector>
+
+namespace marlinde {
+
+namespace {
+
+using C = CommandLine::Command;
+
+// Messages ids used here.
+constexpr int kNotFound = 1029;
+constexpr int kReasonUnknown = 1042;
+
+// The program's own files are never sources to print.
+bool IsTelltaleFile(const std::string& name) {
+    return name == "marlinde.tta" || name == "autosave.tta";
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    if (ec)
+        return path;
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+// A name as a listing line shows it: control characters (a line break in a
+// file name) become "?", so that every file keeps one line.
+std::string JoinShown(const std::string& dirArg, const std::string& name) {
+    std::string shown =
+        dirArg.empty() || dirArg.back() == '/' ? dirArg + name : dirArg + "/" + name;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    return shown;
+}
+
+const char* TelltaleWord(TelltaleStatus s) {
+    switch (s) {
+    case TelltaleStatus::Unchanged:
+        return "unchanged";
+    case TelltaleStatus::Changed:
+        return "changed";
+    default:
+        return "never-printed";
+    }
+}
+
+const char* SelectionWord(int printSelection) {
+    switch (printSelection) {
+    case 16:
+        return "nothing-to-print";
+    case 18:
+        return "manual-pages";
+    default:
+        return "changed-pages";
+    }
+}
+
+BatchProgress* g_progress = nullptr;
+
+extern "C" void OnBatchInterrupt(int) {
+    if (g_progress)
+        g_progress->Cancel();
+}
+
+// The print engine behind print of the schedule list.
+class EnginePrinter : public SchedulePrinter {
+public:
+    EnginePrinter(PrintSetup setup, BatchProgress& progress)
+        : setup_(std::move(setup)), progress_(progress) {
+        setup_.progress = &progress_;
+    }
+
+    // The job exists even without a printer; its PrintFile then reports why.
+    int BeginPrintJob(std::uint32_t files, std::uint32_t pages) override {
+        job_ = marlinde::BeginPrintJob(setup_, files, pages);
+        return job_ ? 0 : kReasonUnknown;
+    }
+
+    int PrintFile(ZScheduledFile& file) override {
+        SourceFilePrintSource source(*file.source);
+        return marlinde::PrintFile(job_, source);
+    }
+
+private:
+    PrintSetup setup_;
+    BatchProgress& progress_;
+    std::unique_ptr<ZPrintJob> job_;
+};
+
+// Everything one batch run works with, built the way the windows build it.
+class BatchRun {
+public:
+    BatchRun(const CommandLine& cl, const PrinterSourceFactory& printers)
+        : cl_(cl), printers_(printers), prompts_(MakePromptOptions(cl)),
+          app_(Profile::DefaultPath(), prompts_), current_(app_.currentDirectory()),
+          telltale_(app_.telltale()) {
+        app_.Start();
+        // Cancel at the Retry/Cancel question gives up the write (the files
+        // stay as they were) instead of ending the process on the spot, so
+        // the run can say so and exit with its status.
+        app_.SetTerminateHook([](int) {});
+        // A batch run leaves the windows' last directory as it was.
+        curDir_ = app_.GetProfileString("Attributes", "CurDir");
+        overview_ = std::make_unique<ZOverview>(app_, current_, telltale_, app_.pagination());
+    }
+
+    ~BatchRun() {
+        if (app_.GetProfileString("Attributes", "CurDir") != curDir_)
+            app_.WriteProfileString("Attributes", "CurDir", curDir_);
+    }
+
+    int Run();
+
+private:
+    static BatchPrompts::Options MakePromptOptions(const CommandLine& cl) {
+        BatchPrompts::Options o;
+        o.interactive = isatty(STDIN_FILENO) != 0;
+        o.yes = cl.yes;
+        o.precis = cl.precis;
+        // Listing commands change nothing: a file that cannot be paginated is
+        // reported in the listing and the run goes on.
+        o.collectFileMessages = cl.command == C::Status || cl.command == C::Stats;
+        return o;
+    }
+
+    ScheduleCommandContext Context() {
+        return {current_, telltale_, prompts_, app_.reportSoft() != 0};
+    }
+
+    // Schedules what the paths name. False when the run must stop.
+    bool Schedule();
+    bool ScheduleDirectory(const std::string& arg, const std::string& path);
+    bool ScheduleNamedFile(const std::string& arg, const std::string& path);
+    // One entry of the current directory; false when the run must stop.
+    bool ScheduleOne(const std::string& shown, const ZFileEntry& entry);
+    void StatusLine(const std::string& shown, const ZFileEntry& entry);
+
+    int Print();
+    int Update();
+    int Fallback();
+    int Stats();
+    int ExitStatus(bool ok) const {
+        return ok && !failed_ && !prompts_.Refused() && skipped_ == 0 ? 0 : 1;
+    }
+
+    const CommandLine& cl_;
+    const PrinterSourceFactory& printers_;
+    BatchPrompts prompts_;
+    ZApp app_;
+    ZCurrentDirectory& current_;
+    ZTelltale& telltale_;
+    std::string curDir_;
+    std::unique_ptr<ZOverview> overview_;
+    bool failed_ = false; // a path could not be used
+    int skipped_ = 0;     // files that could not be scheduled
+};
+
+bool BatchRun::Schedule() {
+    for (const std::string& arg : cl_.paths) {
+        const std::string path = AbsolutePath(arg);
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) {
+            prompts_.Notify(SourceIO::MessageForErrno(errno), arg);
+            failed_ = true;
+            continue;
+        }
+        const bool go =
+            S_ISDIR(st.st_mode) ? ScheduleDirectory(arg, path) : ScheduleNamedFile(arg, path);
+        if (!go)
+            return false;
+    }
+    return true;
+}
+
+bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path) {
+    current_.Set(path);
+    std::vector<ZFileEntry> entries;
+    int failed = 0;
+    if (cl_.all) {
+        failed = ZFileEntry::SearchDirectory(path, kAttrReadOnly | kAttrArchive, entries);
+        const bool byExtension = app_.groupByExtension() != 0;
+        std::stable_sort(entries.begin(), entries.end(),
+                         [byExtension](const ZFileEntry& a, const ZFileEntry& b) {
+                             return FileListLess(a, b, byExtension);
+                         });
+    } else {
+        failed = overview_->FillFileList();
+        entries = overview_->fileList();
+    }
+    if (failed != 0) {
+        prompts_.Notify(failed, arg);
+        failed_ = true;
+        return true;
+    }
+    for (const ZFileEntry& entry : entries) {
+        if (!entry.IsFile() || IsTelltaleFile(entry.Text()))
+            continue;
+        if (!ScheduleOne(JoinShown(arg, entry.Text()), entry))
+            return false;
+    }
+    return true;
+}
+
+bool BatchRun::ScheduleNamedFile(const std::string& arg, const std::string& path) {
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    const std::string name = std::filesystem::path(path).filename().string();
+    current_.Set(dir.empty() ? "/" : dir);
+    std::vector<ZFileEntry> entries;
+    // A file named on the command line is taken whatever the filter says,
+    // hidden and read-only ones too; devices and pipes are no sources.
+    const int failed = ZFileEntry::SearchDirectory(
+        current_.Path(), kAttrReadOnly | kAttrArchive | kAttrHidden, entries);
+    if (failed != 0) {
+        prompts_.Notify(failed, arg);
+        failed_ = true;
+        return true;
+    }
+    for (const ZFileEntry& entry : entries)
+        if (entry.IsFile() && entry.Text() == name)
+            return ScheduleOne(JoinShown("", arg), entry);
+    prompts_.Notify(kReasonUnknown, arg);
+    failed_ = true;
+    return true;
+}
+
+bool BatchRun::ScheduleOne(const std::string& shown, const ZFileEntry& entry) {
+    const bool refusedBefore = prompts_.Refused();
+    const int result = overview_->ScheduleFile(entry);
+    if (result == 0) {
+        if (cl_.command == C::Status)
+            StatusLine(shown, entry);
+        return true;
+    }
+    ++skipped_;
+    if (cl_.command == C::Status) {
+        // Not paginated: its print history's state, and why not instead of pages.
+        std::printf("%s  %s  %s\n", shown.c_str(), TelltaleWord(telltale_.Status(entry)),
+                    prompts_.LastText().c_str());
+        std::fflush(stdout);
+    }
+    // Stop when a question went unanswered; a skipped file lets the run go on.
+    return !(prompts_.Refused() && !refusedBefore);
+}
+
+void BatchRun::StatusLine(const std::string& shown, const ZFileEntry& entry) {
+    const ZScheduledFile* file = overview_->FindScheduledFile(entry);
+    if (!file)
+        return;
+    std::printf("%s  %s  %s\n", shown.c_str(), SelectionWord(ScheduledPrintSelection(*file)),
+                ScheduledSelectionText(*file).c_str());
+    std::fflush(stdout);
+}
+
+int BatchRun::Print() {
+    ZSchedule& schedule = overview_->schedule();
+    if (schedule.Empty()) {
+        std::puts("Nothing to print: no file was scheduled.");
+        return ExitStatus(true);
+    }
+    const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
+    const std::unique_ptr<PrinterSource> printer =
+        printers_(cl_.output.empty() ? std::string() : AbsolutePath(cl_.output));
+    BatchProgress progress(stderr, isatty(STDERR_FILENO) != 0, s.pagesToPrint);
+    PrintSetup setup;
+    setup.printer = printer.get();
+    setup.fonts = app_.printingFonts();
+    setup.linesPerPage = app_.linesPerPage();
+    setup.prompts = &prompts_;
+    EnginePrinter engine(setup, progress);
+
+    std::vector<std::string> readOnly;
+    for (const auto& dir : schedule.Directories())
+        if (!dir->writable)
+            readOnly.push_back(dir->path);
+
+    g_progress = &progress;
+    // Without SA_RESTART, so that a Ctrl+C at a question on the terminal ends
+    // the wait for an answer (read as Cancel) instead of being swallowed.
+    struct sigaction interrupt = {};
+    struct sigaction previous = {};
+    interrupt.sa_handler = OnBatchInterrupt;
+    sigemptyset(&interrupt.sa_mask);
+    sigaction(SIGINT, &interrupt, &previous);
+    const CommandResult result = PrintSchedule(schedule, engine, Context());
+    sigaction(SIGINT, &previous, nullptr);
+    g_progress = nullptr;
+
+    if (result == CommandResult::Done)
+        for (const auto& path : readOnly)
+            std::fprintf(stderr,
+                         "marlinde: %s cannot be written: what was printed from it is not "
+                         "recorded, so it prints again next time\n",
+                         path.c_str());
+    switch (result) {
+    case CommandResult::Done:
+        std::printf("Printed %s from %u %s%s%s.\n", PageCountText(s.pagesToPrint).c_str(),
+                    s.filesToPrint, s.filesToPrint == 1 ? "file" : "files",
+                    cl_.output.empty() ? "" : " to ", cl_.output.c_str());
+        return ExitStatus(true);
+    case CommandResult::Nothing:
+        std::printf("Nothing to print: no page changed since it was last printed%s.\n",
+                    cl_.output.empty() ? "" : "; no PDF file was written");
+        return ExitStatus(true);
+    case CommandResult::Declined:
+        return 1;
+    default:
+        std::fputs("marlinde: printing failed or was cancelled; nothing was recorded, so the "
+                   "same pages print again next time\n",
+                   stderr);
+        if (cl_.output.empty())
+            std::fputs("marlinde: to print to a PDF file, give --output FILE.pdf\n", stderr);
+        return 1;
+    }
+}
+
+int BatchRun::Update() {
+    ZSchedule& schedule = overview_->schedule();
+    if (schedule.Empty()) {
+        std::puts("Nothing to update: no file was scheduled.");
+        return ExitStatus(true);
+    }
+    if (schedule.writableDirectories() == 0) {
+        std::fputs("marlinde: no scheduled directory can be written; nothing to update\n", stderr);
+        return 1;
+    }
+    const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
+    switch (UpdateSchedule(schedule, Context())) {
+    case CommandResult::Done:
+        std::printf("Marked %s from %u %s up to date.\n",
+                    PageCountText(s.writablePagesToPrint).c_str(), s.writableFilesToPrint,
+                    s.writableFilesToPrint == 1 ? "file" : "files");
+        return ExitStatus(true);
+    case CommandResult::Nothing:
+        std::puts("Nothing to update: every page is up to date.");
+        return ExitStatus(true);
+    default:
+        return 1;
+    }
+}
+
+int BatchRun::Fallback() {
+    const std::string& arg = cl_.paths.front();
+    const std::string path = AbsolutePath(arg);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        prompts_.Notify(SourceIO::MessageForErrno(errno), arg);
+        return 1;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        prompts_.Notify(SourceIO::MessageForErrno(ENOTDIR), arg);
+        return 1;
+    }
+    current_.Set(path);
+    switch (FallbackTelltale(Context())) {
+    case CommandResult::Done:
+        std::printf("Restored the telltale file of %s as it was before the last print.\n",
+                    arg.c_str());
+        return 0;
+    case CommandResult::Nothing:
+        std::fprintf(stderr,
+                     "marlinde: %s has no autosave.tta: there is no earlier telltale file to "
+                     "restore\n",
+                     arg.c_str());
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+int BatchRun::Stats() {
+    const ScheduleStatistics s = ComputeScheduleStatistics(overview_->schedule());
+    for (const auto& [label, value] : StatisticsFields(s, app_.pagination().blocks.AreasHeld()))
+        std::printf("%s: %s\n", label.c_str(), value.c_str());
+    return ExitStatus(true);
+}
+
+int BatchRun::Run() {
+    if (cl_.command == C::Fallback)
+        return Fallback();
+    const bool scheduled = Schedule();
+    if (!scheduled)
+        return 1;
+    switch (cl_.command) {
+    case C::Print:
+        return Print();
+    case C::Update:
+        return Update();
+    case C::Stats:
+        return Stats();
+    default: // Status: the lines were written while scheduling
+        return ExitStatus(true);
+    }
+}
+
+} // namespace
+
+int RunBatch(const CommandLine& commandLine, const PrinterSourceFactory& printers) {
+    BatchRun run(commandLine, printers);
+    return run.Run();
+}
+
+} // namespace marlinde

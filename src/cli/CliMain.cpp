@@ -1,0 +1,36 @@
+#include "cli/CliMain.h"
+
+#include "app/Version.h"
+#include "cli/CommandLine.h"
+#include "cli/ShowCommandLine.h"
+
+#include <cstdio>
+
+namespace marlinde {
+
+int ReportUsageError(const std::string& error) {
+    // The error and the synopsis only: the whole help would scroll the error
+    // off the screen.
+    const std::string usage = UsageText();
+    std::fprintf(stderr, "marlinde: %s\n\n%s\nRun marlinde --help for the commands and options.\n",
+                 error.c_str(), usage.substr(0, usage.find("\n\n") + 1).c_str());
+    return 2;
+}
+
+int RunCommand(const CommandLine& cl, const PrinterSourceFactory& printers) {
+    using C = CommandLine::Command;
+    switch (cl.command) {
+    case C::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case C::Version:
+        std::printf("Marlinde %s\n", Version());
+        return 0;
+    case C::Show:
+        return RunShowCommand(cl.paths.front(), ShowOptions{cl.kinds, cl.width});
+    default:
+        return RunBatch(cl, printers);
+    }
+}
+
+} // namespace marlinde

@@ -1,0 +1,97 @@
+#include "cli/ShowCommand.h"
+
+#include "app/ExtensionAttributes.h"
+#include "app/FileCategory.h"
+#include "app/Messages.h"
+#include "app/UserPrompts.h"
+#include "engine/DisplayLineText.h"
+#include "engine/ZSourceFile.h"
+#include "history/ZCurrentDirectory.h"
+#include "history/ZFileEntry.h"
+#include "history/ZTelltale.h"
+#include "session/ZApp.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace marlinde {
+
+int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std::ostream& out,
+             std::ostream& err) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    const std::string directory = ZCurrentDirectory::Normalize(full.parent_path().string());
+    const std::string name = full.filename().string();
+    struct stat st {};
+    if (ec || name.empty() || ::stat(full.c_str(), &st) != 0) {
+        err << "marlinde: " << FormatMessage(errno == ENOENT || ec ? 1029 : 1042, path) << '\n';
+        return 1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err << "marlinde: " << FormatMessage(1033, path) << '\n';
+        return 1;
+    }
+
+    // The file's directory becomes current, as in the windows: its tab
+    // setting and its telltale record apply.
+    ZCurrentDirectory& current = app.currentDirectory();
+    ZTelltale& telltale = app.telltale();
+    current.Set(directory);
+
+    const ZFileEntry entry = ZFileEntry::FromName(name, true, static_cast<uint32_t>(st.st_mtime));
+    ExtensionAttributes attributes;
+    if (auto stored = telltale.StoredAttributes(entry)) {
+        attributes = *stored;
+    } else {
+        // Classifying an unknown extension needs the category dialog, which
+        // only the windows have: the app's prompts decline it here.
+        attributes.InitForFile(app, name);
+        if (attributes.category() == static_cast<int>(FileCategory::Unclassified)) {
+            err << "marlinde: " << name
+                << ": the extension of this file is not known; classify it in the windows "
+                   "first\n";
+            return 1;
+        }
+    }
+
+    ZSourceFile file(app.pagination(), directory, name, attributes);
+    file.SetDirectoryWritable(current.IsWritable());
+    file.SetStoredPagesLookup([&] { return telltale.StoredPages(entry); });
+    file.Paginate();
+    if (const int status = file.PaginationStatus(); status != 0) {
+        if (status >= 1000)
+            err << "marlinde: " << FormatMessage(status, name) << '\n';
+        else // the binary-data question was declined: nobody could answer it
+            err << "marlinde: " << name
+                << ": the file contains binary data, which cannot be shown\n";
+        return 1;
+    }
+
+    WriteDisplayLines(file, options, out);
+    return out.good() ? 0 : 1;
+}
+
+void WriteDisplayLines(ZSourceFile& file, const ShowOptions& options, std::ostream& out) {
+    const int width = options.width > 0 ? options.width : file.Attributes().lineWidth();
+    file.SetIndexWidth(width);
+    const uint32_t total = file.TotalDisplayLines();
+    std::string segment, text;
+    for (uint32_t n = 0; n < total; ++n) {
+        file.SeekDisplayLine(n);
+        text.clear();
+        const int kind = file.NextDisplaySegment(segment);
+        for (; !segment.empty(); file.NextDisplaySegment(segment))
+            text += segment;
+        if (kind == 3)
+            text = PageBreakLineText(file.CurrentPageNumber(), file.PageBreakKind(), text, width,
+                                     file.SuppressesHeader());
+        if (options.kinds)
+            out << kind << ' ';
+        out << text << '\n';
+    }
+    file.SetIndexWidth(0);
+}
+
+} // namespace marlinde

@@ -1,0 +1,35 @@
+#include "cli/ShowCommandLine.h"
+
+#include "app/Profile.h"
+#include "app/ScriptedPrompts.h"
+#include "session/ZApp.h"
+
+#include <iostream>
+
+namespace marlinde {
+
+namespace {
+
+// The command line asks nobody: a question is answered Cancel or No, and the
+// category of an unknown extension is not given.
+class DecliningPrompts : public ScriptedPrompts {
+public:
+    DecliningPrompts() { SetDefaultAnswer(PromptAnswer::Cancel); }
+};
+
+} // namespace
+
+int RunShowCommand(const std::string& path, const ShowOptions& options) {
+    DecliningPrompts prompts;
+    ZApp app(Profile::DefaultPath(), prompts);
+    app.Start();
+    // Showing a file makes its directory current (its tab setting and
+    // telltale record apply), which writes CurDir; put the windows' one back.
+    const std::string curDir = app.GetProfileString("Attributes", "CurDir");
+    const int status = ShowFile(app, path, options, std::cout, std::cerr);
+    if (app.GetProfileString("Attributes", "CurDir") != curDir)
+        app.WriteProfileString("Attributes", "CurDir", curDir);
+    return status;
+}
+
+} // namespace marlinde

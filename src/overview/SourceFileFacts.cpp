@@ -1,0 +1,157 @@
+#include "overview/SourceFileFacts.h"
+
+#include "app/ExtensionAttributes.h"
+#include "engine/FileIdentity.h"
+#include "engine/PaginationContext.h"
+#include "engine/ZPageIterator.h"
+#include "engine/ZSourceFile.h"
+#include "history/ZCurrentDirectory.h"
+#include "history/ZFileEntry.h"
+#include "history/ZTelltale.h"
+#include "overview/ZSchedule.h"
+#include "session/ZApp.h"
+
+#include <sys/stat.h>
+
+namespace marlinde {
+
+namespace {
+
+std::uint32_t Clamp(long long v) {
+    return v < 0 ? 0u : static_cast<std::uint32_t>(v);
+}
+
+// Pagination marks the changed pages against the record the telltale of the
+// file's directory holds for it; the caller makes that directory current.
+void AttachStoredPages(ZScheduledFile& file, ZTelltale& telltale) {
+    const ZFileEntry entry = file.entry;
+    ZTelltale* history = &telltale;
+    file.source->SetStoredPagesLookup([history, entry] { return history->StoredPages(entry); });
+}
+
+} // namespace
+
+std::uint32_t ScheduledPageCount(const ZScheduledFile& file) {
+    return file.source ? static_cast<std::uint32_t>(file.source->Pages().Pages().Count()) : 0;
+}
+
+std::uint32_t ScheduledPagesToPrint(const ZScheduledFile& file) {
+    return file.source
+               ? static_cast<std::uint32_t>(file.source->PageIterator(kPagesToPrint)->Count())
+               : 0;
+}
+
+std::uint32_t ScheduledSoftBreaks(const ZScheduledFile& file) {
+    return file.source ? Clamp(file.source->SoftPageBreaks()) : 0;
+}
+
+std::uint32_t ScheduledCodeLines(const ZScheduledFile& file) {
+    return file.source ? Clamp(file.source->CodeLines()) : 0;
+}
+
+std::uint32_t ScheduledCommentLines(const ZScheduledFile& file) {
+    return file.source ? Clamp(file.source->CommentLines()) : 0;
+}
+
+std::uint32_t ScheduledPaginationTime(const ZScheduledFile& file) {
+    return file.source ? file.source->PaginationTime() : 0;
+}
+
+int ScheduledPrintSelection(const ZScheduledFile& file) {
+    return file.source ? file.source->PrintSelection() : 0;
+}
+
+int ScheduledStatus(const ZScheduledFile& file) {
+    return file.source ? file.source->PaginationStatus() : ZSourceFile::kCancelled;
+}
+
+std::string ScheduledName(const ZScheduledFile& file) {
+    return file.entry.Text();
+}
+
+std::string ScheduledSelectionText(const ZScheduledFile& file) {
+    return file.source ? file.source->FormatSelection(kPagesToPrint) : "(0)";
+}
+
+std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pagination,
+                                               ZTelltale& telltale,
+                                               const ZCurrentDirectory& directory,
+                                               const ZFileEntry& entry) {
+    ExtensionAttributes attributes;
+    if (auto stored = telltale.StoredAttributes(entry)) {
+        // A file keeps the attributes it was last printed or updated with.
+        attributes = *stored;
+    } else {
+        attributes.InitForFile(app, entry.Text());
+    }
+    auto file =
+        std::make_unique<ZSourceFile>(pagination, directory.Path(), entry.Text(), attributes);
+    file->SetDirectoryWritable(directory.IsWritable());
+    return file;
+}
+
+int PaginateScheduled(ZScheduledFile& file, ZTelltale& telltale) {
+    AttachStoredPages(file, telltale);
+    file.source->Paginate();
+    // The entry takes the time of the version actually read: a file saved
+    // between listing and pagination would otherwise be recorded under the
+    // older time and show as changed after a complete print.
+    const FileIdentity& read = file.source->PaginatedIdentity();
+    if (file.source->PaginationStatus() == 0 && read.valid && read.mtimeSeconds > 0 &&
+        read.mtimeSeconds <= 0xFFFFFFFFll)
+        file.entry.time = static_cast<std::uint32_t>(read.mtimeSeconds);
+    return file.source->PaginationStatus();
+}
+
+int RepaginateScheduled(ZScheduledFile& file, ZTelltale& telltale, std::uint32_t) {
+    file.source->ResetStatus();
+    return PaginateScheduled(file, telltale);
+}
+
+std::uint32_t CurrentFileTime(const ZScheduledFile& file) {
+    if (!file.source)
+        return 0;
+    struct stat st;
+    if (::stat(file.source->Path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    return st.st_mtime > 0 ? static_cast<std::uint32_t>(st.st_mtime) : 0;
+}
+
+void CloseScheduledSource(PaginationContext& pagination) {
+    pagination.sourceIO.CloseInput();
+}
+
+void CloseScheduledSource(ZScheduledFile& file) {
+    if (file.source)
+        CloseScheduledSource(file.source->Context());
+}
+
+void RecordScheduledFile(ZTelltale& telltale, const ZScheduledFile& file) {
+    if (!file.source)
+        return;
+    telltale.Record(file.entry, file.source->Attributes(), file.source->PageIterator(kAllPages),
+                    file.source->PageIterator(kPagesToPrint));
+}
+
+void RemarkScheduledFile(ZScheduledFile& file, ZTelltale& telltale) {
+    if (!file.source)
+        return;
+    AttachStoredPages(file, telltale);
+    file.source->MarkChangedPages();
+    file.source->SetPrintMode(file.source->PrintSelection() != kManualPages);
+}
+
+void AdoptSavedTime(ZScheduledFile& file) {
+    if (file.source && file.source->ModificationTime() != 0)
+        file.entry.time = file.source->ModificationTime();
+}
+
+void ReloadScheduledText(ZScheduledFile& file) {
+    if (!file.source)
+        return;
+    file.source->LoadText();
+    // Open for display only: the directory stays free for telltale writes.
+    file.source->Context().sourceIO.DropReadLock();
+}
+
+} // namespace marlinde
