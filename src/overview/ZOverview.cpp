@@ -138,8 +138,7 @@ bool ZOverview::RevalidateSchedule() {
                 directory_.Set(shown);
             CloseScheduledSource(pagination_);
             if (status == 0) {
-                if (observer_)
-                    observer_->RelayoutFileDisplay(*file);
+                schedule_.FileRepaginated(*file);
             } else if (status > kLastPlainStatus) {
                 app_.prompts().Ask(status, PromptButtons::Ok, PromptIcon::Exclamation,
                                    ScheduledName(*file));
@@ -153,13 +152,9 @@ bool ZOverview::RevalidateSchedule() {
                 failed.push_back(file.get());
     for (const ZScheduledFile* file : failed)
         schedule_.RemoveScheduled(schedule_.EntryOf(*file));
-    if (observer_)
-        observer_->MarkForRefresh();
-    if (!failed.empty()) {
+    schedule_.ListsChanged();
+    if (!failed.empty())
         ResortSchedule();
-        if (observer_)
-            observer_->BringToFront();
-    }
     return !failed.empty();
 }
 

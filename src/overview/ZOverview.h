@@ -16,20 +16,9 @@ class ZSourceFile;
 class ZTelltale;
 struct PaginationContext;
 
-// What the overview's window does when the model changes under it.
-class OverviewObserver {
-public:
-    virtual ~OverviewObserver() = default;
-    // A scheduled file was paginated again; its editing window lays out anew.
-    virtual void RelayoutFileDisplay(ZScheduledFile&) {}
-    // The lists need a full refresh the next time the overview is activated.
-    virtual void MarkForRefresh() {}
-    // Files left the schedule during revalidation.
-    virtual void BringToFront() {}
-};
-
 // The directory overview's model, shared by the whole program: the file list
 // of the current directory with its filter and order, and the schedule list.
+// Windows hear the schedule's changes as its observers (ScheduleObserver).
 class ZOverview {
 public:
     ZOverview(ZApp& app, ZCurrentDirectory& directory, ZTelltale& telltale,
@@ -37,8 +26,6 @@ public:
     ~ZOverview();
     ZOverview(const ZOverview&) = delete;
     ZOverview& operator=(const ZOverview&) = delete;
-
-    void SetObserver(OverviewObserver* observer) { observer_ = observer; }
 
     // Rebuilds the file list of the current directory. 0, or the message id
     // of a directory that cannot be read (the list is then empty).
@@ -64,8 +51,9 @@ public:
     int writableDirectories() const { return schedule_.writableDirectories(); }
 
     // After the application becomes active again: files changed on disk are
-    // paginated again, files that cannot be any more leave the schedule.
-    // Gives whether files were removed.
+    // paginated again (FileRepaginated), files that cannot be any more leave
+    // the schedule, and the lists are drawn anew. Gives whether files were
+    // removed (the overview then comes to the front).
     bool RevalidateSchedule();
 
     // "80x63, tab 4 (3 files shown)."
@@ -86,7 +74,6 @@ private:
     ZCurrentDirectory& directory_;
     ZTelltale& telltale_;
     PaginationContext& pagination_;
-    OverviewObserver* observer_ = nullptr;
 
     std::vector<ZFileEntry> fileList_;
     unsigned filesShown_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/ZSourceFile.h"
 #include "history/ZFileEntry.h"
+#include "overview/ScheduleObserver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,8 +48,65 @@ bool SchedulePathLess(std::string_view a, std::string_view b) {
 ZScheduledFile::ZScheduledFile() = default;
 ZScheduledFile::~ZScheduledFile() = default;
 
+ScheduleObserver::~ScheduleObserver() {
+    StopObserving();
+}
+
+void ScheduleObserver::Observe(ZSchedule& schedule) {
+    if (schedule_ == &schedule)
+        return;
+    StopObserving();
+    schedule.AddObserver(*this);
+    schedule_ = &schedule;
+}
+
+void ScheduleObserver::StopObserving() {
+    if (schedule_)
+        schedule_->RemoveObserver(*this);
+    schedule_ = nullptr;
+}
+
 ZSchedule::ZSchedule() = default;
-ZSchedule::~ZSchedule() = default;
+
+ZSchedule::~ZSchedule() {
+    Clear();
+    for (ScheduleObserver* o : observers_)
+        if (o)
+            o->schedule_ = nullptr;
+}
+
+void ZSchedule::AddObserver(ScheduleObserver& observer) {
+    observers_.push_back(&observer);
+}
+
+void ZSchedule::RemoveObserver(ScheduleObserver& observer) {
+    auto it = std::find(observers_.begin(), observers_.end(), &observer);
+    if (it == observers_.end())
+        return;
+    if (telling_ > 0)
+        *it = nullptr; // the loop telling them keeps its indices
+    else
+        observers_.erase(it);
+}
+
+template <typename Event>
+void ZSchedule::Tell(Event event) {
+    ++telling_;
+    const std::size_t count = observers_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (ScheduleObserver* o = observers_[i])
+            event(*o);
+    if (--telling_ == 0)
+        std::erase(observers_, nullptr);
+}
+
+void ZSchedule::FileRepaginated(ZScheduledFile& file) {
+    Tell([&](ScheduleObserver& o) { o.FileRepaginated(file); });
+}
+
+void ZSchedule::ListsChanged() {
+    Tell([](ScheduleObserver& o) { o.ListsChanged(); });
+}
 
 std::size_t ZSchedule::FileCount() const {
     std::size_t n = 0;
@@ -103,29 +161,50 @@ ZScheduledFile& ZSchedule::AddFile(ZScheduleDirectory& directory, const ZFileEnt
                              return FileListLess(EntryOfFile(*a), EntryOfFile(*b), byExtension);
                          });
     directory.files.insert(it, std::move(file));
+    Tell([&](ScheduleObserver& o) { o.FileAdded(added); });
+    ListsChanged();
     return added;
 }
 
 void ZSchedule::RemoveScheduled(ScheduleEntry entry) {
     if (!entry.directory)
         return;
-    auto dirIt = std::find_if(directories_.begin(), directories_.end(),
-                              [&](const auto& d) { return d.get() == entry.directory; });
+    auto findDirectory = [&] {
+        return std::find_if(directories_.begin(), directories_.end(),
+                            [&](const auto& d) { return d.get() == entry.directory; });
+    };
+    auto dirIt = findDirectory();
     if (dirIt == directories_.end())
         return;
-    ZScheduleDirectory& dir = **dirIt;
+    // Each file is out of the list before its observers hear that it leaves,
+    // so that one walking the schedule no longer meets it, and destroyed only
+    // after they all heard.
+    std::vector<std::unique_ptr<ZScheduledFile>> leaving;
+    auto& files = (*dirIt)->files;
     if (entry.file) {
-        auto fileIt = std::find_if(dir.files.begin(), dir.files.end(),
+        auto fileIt = std::find_if(files.begin(), files.end(),
                                    [&](const auto& f) { return f.get() == entry.file; });
-        if (fileIt == dir.files.end())
+        if (fileIt == files.end())
             return;
-        dir.files.erase(fileIt);
-        if (!dir.files.empty())
-            return;
+        leaving.push_back(std::move(*fileIt));
+        files.erase(fileIt);
+    } else {
+        leaving = std::move(files);
+        files.clear();
     }
-    if (dir.writable)
-        --writableDirectories_;
-    directories_.erase(dirIt);
+    for (auto& file : leaving) {
+        Tell([&](ScheduleObserver& o) { o.FileRemoving(*file); });
+        file.reset();
+    }
+    // The directory's entry goes with its last file (unless an observer
+    // took it away already or scheduled another file into it).
+    dirIt = findDirectory();
+    if (dirIt != directories_.end() && (*dirIt)->files.empty()) {
+        if ((*dirIt)->writable)
+            --writableDirectories_;
+        directories_.erase(dirIt);
+    }
+    ListsChanged();
 }
 
 void ZSchedule::Clear() {
@@ -136,6 +215,7 @@ void ZSchedule::Clear() {
 void ZSchedule::ResortSchedule(bool byExtension) {
     for (auto& d : directories_)
         SortFiles(*d, byExtension);
+    ListsChanged();
 }
 
 ScheduleEntry ZSchedule::First() const {

@@ -10,6 +10,7 @@
 
 namespace marlinde {
 
+class ScheduleObserver;
 class ZSourceFile;
 struct ZScheduleDirectory;
 
@@ -46,7 +47,8 @@ struct ScheduleEntry {
 
 // The files chosen for printing, in memory only, grouped by directory. Every
 // walk (printing, statistics, the lower list) goes in schedule order: each
-// directory in path order, followed by its files.
+// directory in path order, followed by its files. Files enter and leave it
+// here only, and its observers hear each change.
 class ZSchedule {
 public:
     ZSchedule();
@@ -71,11 +73,16 @@ public:
                             std::unique_ptr<ZSourceFile> source, bool byExtension);
 
     // Removes a file (and its directory when it was the last one), or a
-    // directory entry with all its files. The files are destroyed.
+    // directory entry with all its files. The files are destroyed, each
+    // after its observers heard that it leaves.
     void RemoveScheduled(ScheduleEntry entry);
     void Clear();
     // Sorts every directory's files again in the given order.
     void ResortSchedule(bool byExtension);
+
+    // What happened to files that stay scheduled, told to the observers.
+    void FileRepaginated(ZScheduledFile& file);
+    void ListsChanged();
 
     ScheduleEntry First() const;
     ScheduleEntry ScheduleNext(ScheduleEntry entry) const;
@@ -83,8 +90,19 @@ public:
     ScheduleEntry EntryOf(const ZScheduledFile& file) const;
 
 private:
+    friend class ScheduleObserver;
+    void AddObserver(ScheduleObserver& observer);
+    void RemoveObserver(ScheduleObserver& observer);
+    // Calls `event` on every observer; one that stops observing (or starts)
+    // while they are told is skipped from then on (or heard from the next
+    // event).
+    template <typename Event>
+    void Tell(Event event);
+
     std::vector<std::unique_ptr<ZScheduleDirectory>> directories_;
     int writableDirectories_ = 0;
+    std::vector<ScheduleObserver*> observers_;
+    int telling_ = 0;
 };
 
 // File list order: directories first, then by real name (case ignored) or by
