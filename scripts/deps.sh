@@ -20,6 +20,6 @@ marlinde_install() {
 MARLINDE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6printsupport6
     libgl-dev fonts-liberation fonts-dejavu-core)
 MARLINDE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils cups
-    printer-driver-cups-pdf strace
+    printer-driver-cups-pdf strace acl attr
     # real Pascal and Basic sources that the scanner corpus tests read
     fp-units-misc fp-compiler bwbasic)

@@ -1,6 +1,7 @@
 #include "app/Messages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 namespace marlinde {
@@ -246,6 +247,39 @@ std::string FormatText(std::string_view text, std::string_view arg1, std::string
 std::string FormatMessage(int id, std::string_view arg1, std::string_view arg2) {
     const char* text = MessageText(id);
     return text ? FormatText(text, arg1, arg2) : std::string();
+}
+
+int MessageForErrno(int error) {
+    switch (error) {
+    case 0:
+        return 0;
+    case ENOENT:
+        return 1029;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 1030;
+    case EMFILE:
+    case ENFILE:
+        return 1031;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return 1032;
+    case EISDIR:
+        return 1033;
+    case EWOULDBLOCK:
+        return 1038;
+    case ENOSPC:
+    case EDQUOT:
+        return 1040;
+    case EIO:
+        return 1037;
+    case ESPIPE:
+        return 1036;
+    default:
+        return 1042;
+    }
 }
 
 } // namespace marlinde

@@ -19,6 +19,11 @@ std::string FormatMessage(int id, std::string_view arg1 = {}, std::string_view a
 std::string FormatText(std::string_view text, std::string_view arg1 = {},
                        std::string_view arg2 = {});
 
+// The message for a failed system call's errno, the one table every file
+// operation reports through: 0 for 0, 1042 for an errno it does not name.
+// EWOULDBLOCK is a lock held by another program (1038).
+int MessageForErrno(int error);
+
 // Help context of a message box showing message `id`.
 constexpr int MessageHelpContext(int id) {
     return id + 0x30000;

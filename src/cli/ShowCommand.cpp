@@ -25,8 +25,12 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
     const std::string directory = ZCurrentDirectory::Normalize(full.parent_path().string());
     const std::string name = full.filename().string();
     struct stat st {};
-    if (ec || name.empty() || ::stat(full.c_str(), &st) != 0) {
-        err << "marlinde: " << FormatMessage(errno == ENOENT || ec ? 1029 : 1042, path) << '\n';
+    if (ec || name.empty()) {
+        err << "marlinde: " << FormatMessage(1029, path) << '\n';
+        return 1;
+    }
+    if (::stat(full.c_str(), &st) != 0) {
+        err << "marlinde: " << FormatMessage(MessageForErrno(errno), path) << '\n';
         return 1;
     }
     if (!S_ISREG(st.st_mode)) {

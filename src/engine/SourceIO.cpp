@@ -1,5 +1,6 @@
 #include "engine/SourceIO.h"
 
+#include "app/Messages.h"
 #include "engine/SourceRewrite.h"
 
 #include <cerrno>
@@ -55,36 +56,7 @@ SourceIO::~SourceIO() {
 }
 
 int SourceIO::MessageForErrno(int error) {
-    switch (error) {
-    case 0:
-        return 0;
-    case ENOENT:
-        return 1029;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return 1030;
-    case EMFILE:
-    case ENFILE:
-        return 1031;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return 1032;
-    case EISDIR:
-        return 1033;
-    case EWOULDBLOCK:
-        return 1038;
-    case ENOSPC:
-    case EDQUOT:
-        return 1040;
-    case EIO:
-        return 1037;
-    case ESPIPE:
-        return 1036;
-    default:
-        return 1042;
-    }
+    return marlinde::MessageForErrno(error);
 }
 
 bool SourceIO::IsOwnExecutable(const std::string& path) const {

@@ -59,7 +59,8 @@ public:
     void SetExecutablePath(std::string path);
     const std::string& ExecutablePath() const { return executable_; }
 
-    // errno of a failed open, read or lock → message id.
+    // errno of a failed open, read or lock → message id (the one table of
+    // MessageForErrno).
     static int MessageForErrno(int error);
 
     // Rewriting a source with its page-break markers (SourceIORewrite.cpp):

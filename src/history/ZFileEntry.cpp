@@ -1,5 +1,6 @@
 #include "history/ZFileEntry.h"
 
+#include "app/Messages.h"
 #include "app/ShortNameKey.h"
 #include "history/TelltaleImage.h"
 
@@ -37,27 +38,6 @@ std::string_view RealExtension(std::string_view name) {
     if (dot == std::string_view::npos || dot == 0)
         return {};
     return name.substr(dot + 1);
-}
-
-int MessageForErrno(int error) {
-    switch (error) {
-    case ENOENT:
-        return 1029;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return 1030;
-    case EMFILE:
-    case ENFILE:
-        return 1031;
-    case EACCES:
-    case EPERM:
-        return 1032;
-    case EIO:
-        return 1037;
-    default:
-        return 1042;
-    }
 }
 
 uint32_t Seconds(time_t t) {

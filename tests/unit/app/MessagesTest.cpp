@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 
 using namespace marlinde;
@@ -67,4 +69,18 @@ TEST(Messages, CommandPromptsAndHelpContexts) {
     EXPECT_EQ(PromptHelpContext(1020), MessageHelpContext(1019));
     EXPECT_EQ(PromptHelpContext(1022), MessageHelpContext(1021));
     EXPECT_EQ(PromptHelpContext(1097), 0x30449);
+}
+
+TEST(Messages, ErrnoTable) {
+    struct Case {
+        int error;
+        int message;
+    };
+    for (Case c : {Case{0, 0}, Case{ENOENT, 1029}, Case{ENOTDIR, 1030}, Case{ENAMETOOLONG, 1030},
+                   Case{ELOOP, 1030}, Case{EMFILE, 1031}, Case{ENFILE, 1031}, Case{EACCES, 1032},
+                   Case{EPERM, 1032}, Case{EROFS, 1032}, Case{EISDIR, 1033},
+                   Case{EWOULDBLOCK, 1038}, Case{ENOSPC, 1040}, Case{EDQUOT, 1040}, Case{EIO, 1037},
+                   Case{ESPIPE, 1036}, Case{EINVAL, 1042}}) {
+        EXPECT_EQ(MessageForErrno(c.error), c.message) << c.error;
+    }
 }

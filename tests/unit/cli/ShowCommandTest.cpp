@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace marlinde {
 namespace {
@@ -113,6 +114,19 @@ TEST(ShowCommandTest, ReportsFilesThatCannotBeShown) {
     EXPECT_EQ(Show(dir, "bin.c", {}, out, err, true), 1);
     EXPECT_NE(err.find("binary data"), std::string::npos) << err;
     EXPECT_TRUE(out.empty());
+
+    // A name that cannot be looked up says why, as any other open does.
+    std::filesystem::create_symlink("loop.c", dir.File("loop.c"));
+    EXPECT_EQ(Show(dir, "loop.c", {}, out, err), 1);
+    EXPECT_NE(err.find("Bad Path"), std::string::npos) << err;
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(dir.File("shut"));
+        WriteFile(dir.File("shut/a.c"), "int a;\n");
+        ::chmod(dir.File("shut").c_str(), 0);
+        EXPECT_EQ(Show(dir, "shut/a.c", {}, out, err), 1);
+        ::chmod(dir.File("shut").c_str(), 0755);
+        EXPECT_NE(err.find("Access Denied"), std::string::npos) << err;
+    }
 }
 
 } // namespace

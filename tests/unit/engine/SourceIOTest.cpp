@@ -32,20 +32,6 @@ TEST(SourceIO, OpenFailuresGiveTheirMessages) {
     }
 }
 
-TEST(SourceIO, ErrnoTable) {
-    struct Case {
-        int error;
-        int message;
-    };
-    for (Case c : {Case{0, 0}, Case{ENOENT, 1029}, Case{ENOTDIR, 1030}, Case{ENAMETOOLONG, 1030},
-                   Case{ELOOP, 1030}, Case{EMFILE, 1031}, Case{ENFILE, 1031}, Case{EACCES, 1032},
-                   Case{EPERM, 1032}, Case{EROFS, 1032}, Case{EISDIR, 1033},
-                   Case{EWOULDBLOCK, 1038}, Case{ENOSPC, 1040}, Case{EDQUOT, 1040}, Case{EIO, 1037},
-                   Case{ESPIPE, 1036}, Case{EINVAL, 1042}}) {
-        EXPECT_EQ(SourceIO::MessageForErrno(c.error), c.message) << c.error;
-    }
-}
-
 TEST(SourceIO, RefusesTheProgramsOwnExecutable) {
     SourceIO io;
     ASSERT_FALSE(io.ExecutablePath().empty());
