@@ -1,5 +1,6 @@
 #include "platform/QtPrintDevice.h"
 
+#include "app/Messages.h"
 #include "print/PrintText.h"
 
 #include <QDir>
@@ -7,9 +8,12 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIODevice>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,38 +27,41 @@ QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer)
 QtPrintDevice::~QtPrintDevice() {
     if (painter_.isActive())
         painter_.end();
-    FinishPartial(false);
+    pdf_.reset();
+    pdfFile_.Discard();
 }
 
 namespace {
 
-// A name beside `target` that no file has yet; ".pdf" keeps Qt writing PDF.
-QString PartialName(const QString& target) {
-    const QFileInfo info(target);
-    const QString stem = info.dir().filePath("." + info.fileName() + ".part");
-    QString name = stem + ".pdf";
-    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = stem + QString::number(n) + ".pdf";
-    return name;
-}
+// The PDF writer's bytes, into the file we own: a failed write fails the
+// writer's device and is kept for the message.
+class PdfSink : public QIODevice {
+public:
+    explicit PdfSink(PdfOutputFile& file) : file_(file) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return file_.Write(data, static_cast<std::size_t>(size)) ? size : -1;
+    }
+
+private:
+    PdfOutputFile& file_;
+};
 
 } // namespace
 
-bool QtPrintDevice::FinishPartial(bool keep) {
-    if (partial_.isEmpty())
-        return keep;
-    const QByteArray from = QFile::encodeName(partial_);
-    const QByteArray to = QFile::encodeName(target_);
-    if (keep && QFileInfo::exists(target_))
-        QFile::setPermissions(partial_, QFile::permissions(target_));
-    // rename replaces the earlier file in one step.
-    bool ok = keep && std::rename(from.constData(), to.constData()) == 0;
-    if (!ok)
-        QFile::remove(partial_);
-    if (!painter_.isActive())
-        printer_->setOutputFileName(target_);
-    partial_.clear();
-    return ok;
+QPagedPaintDevice* QtPrintDevice::Target() const {
+    if (pdf_)
+        return pdf_.get();
+    return printer_.get();
+}
+
+bool QtPrintDevice::FailPdf() {
+    return SetFailure(MessageForErrno(pdfFile_.error() != 0 ? pdfFile_.error() : EIO),
+                      pdfFile_.target());
 }
 
 int QtPrintDevice::PrintableWidth() const {
@@ -141,18 +148,21 @@ bool QtPrintDevice::StartDocument(std::string_view name) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
     }
     if (printer_->outputFormat() == QPrinter::PdfFormat) {
-        target_ = printer_->outputFileName();
-        const QFileInfo existing(target_);
-        // A file the user may not write stays refused, as writing it would be.
-        if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
+        const QByteArray target = QFile::encodeName(printer_->outputFileName());
+        if (pdfFile_.Open(target.toStdString()) != 0)
             return false;
-        partial_ = PartialName(target_);
-        printer_->setOutputFileName(partial_);
-        printer_->setOutputFormat(QPrinter::PdfFormat);
+        pdfSink_ = std::make_unique<PdfSink>(pdfFile_);
+        pdf_ = std::make_unique<QPdfWriter>(pdfSink_.get());
+        pdf_->setResolution(printer_->resolution());
+        pdf_->setPageLayout(printer_->pageLayout());
+        pdf_->setTitle(Decode(name));
+        pdf_->setCreator(QGuiApplication::applicationName());
+    } else {
+        printer_->setDocName(Decode(name));
     }
-    printer_->setDocName(Decode(name));
-    if (!painter_.begin(printer_.get())) {
-        FinishPartial(false);
+    if (!painter_.begin(Target())) {
+        pdf_.reset();
+        pdfFile_.Discard();
         return false;
     }
     painter_.setPen(Qt::black);
@@ -166,7 +176,7 @@ bool QtPrintDevice::StartPage() {
     if (!inDocument_ || inPage_)
         return false;
     // The painter opens the first page itself.
-    if (!firstPage_ && !printer_->newPage())
+    if (!firstPage_ && !Target()->newPage())
         return false;
     firstPage_ = false;
     inPage_ = true;
@@ -177,15 +187,29 @@ bool QtPrintDevice::EndPage() {
     if (!inPage_)
         return false;
     inPage_ = false;
-    return printer_->printerState() != QPrinter::Error && KeepGoing();
+    if (pdf_ && pdfFile_.error() != 0)
+        return FailPdf();
+    return (pdf_ || printer_->printerState() != QPrinter::Error) && KeepGoing();
 }
 
 bool QtPrintDevice::EndDocument() {
     if (!inDocument_ || inPage_)
         return false;
     inDocument_ = false;
-    const bool ended = painter_.end() && printer_->printerState() != QPrinter::Error;
-    return FinishPartial(ended);
+    const bool ended = painter_.end();
+    if (!pdf_)
+        return ended && printer_->printerState() != QPrinter::Error;
+    pdf_.reset();
+    pdfSink_->close();
+    pdfSink_.reset();
+    // Only a PDF seen complete and on disk takes the chosen file's place.
+    if (!ended) {
+        pdfFile_.Discard();
+        return SetFailure(1134, std::string());
+    }
+    if (pdfFile_.Commit() != 0)
+        return FailPdf();
+    return true;
 }
 
 void QtPrintDevice::AbortDocument() {
@@ -193,11 +217,14 @@ void QtPrintDevice::AbortDocument() {
         return;
     inDocument_ = false;
     inPage_ = false;
-    printer_->abort();
+    if (!pdf_)
+        printer_->abort();
     if (painter_.isActive())
         painter_.end();
     // What was written of an aborted PDF is not a document.
-    FinishPartial(false);
+    pdf_.reset();
+    pdfSink_.reset();
+    pdfFile_.Discard();
 }
 
 } // namespace marlinde

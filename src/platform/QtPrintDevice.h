@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PdfOutputFile.h"
 #include "print/PrintDevice.h"
 
 #include <QFont>
@@ -10,13 +11,18 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 namespace marlinde {
 
-// Draws with QPainter on a QPrinter: a system printer (through CUPS) or a PDF
-// file. Faces are asked for by their stored names; fontconfig resolves
-// "Courier New" and "Arial" to their metric-compatible faces.
+// Draws with QPainter on a QPrinter: a system printer (through CUPS) or, for
+// a PDF file, a QPdfWriter of the printer's page layout whose bytes go
+// through our own file (PdfOutputFile), so that every write is checked. Faces are asked for by
+// their stored names; fontconfig resolves "Courier New" and "Arial" to their metric-compatible
+// faces.
 class QtPrintDevice : public PrintDevice {
 public:
     explicit QtPrintDevice(std::unique_ptr<QPrinter> printer);
@@ -62,11 +68,14 @@ private:
     bool inPage_ = false;
     bool firstPage_ = true;
     // PDF output is written beside the chosen file and put in its place only
-    // when the document is complete, so that a failed or cancelled run leaves
-    // an earlier file of that name as it was.
-    QString target_;
-    QString partial_;
-    bool FinishPartial(bool keep);
+    // when the document is complete and on disk, so that a failed or
+    // cancelled run leaves an earlier file of that name as it was.
+    PdfOutputFile pdfFile_;
+    std::unique_ptr<QIODevice> pdfSink_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    // What is drawn on: the PDF writer while a PDF document is open.
+    QPagedPaintDevice* Target() const;
+    bool FailPdf();
 };
 
 } // namespace marlinde

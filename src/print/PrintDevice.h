@@ -4,6 +4,7 @@
 #include "print/FontMetrics.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -34,6 +35,12 @@ public:
     virtual bool EndDocument() = 0;
     virtual void AbortDocument() = 0;
 
+    // Why the last failed step failed, when the device knows more than which
+    // step it was (a PDF file that could not be written: the message of the
+    // system's error, naming that file); 0 otherwise.
+    int failureMessage() const { return failureMessage_; }
+    const std::string& failureName() const { return failureName_; }
+
     // Asked between spooling steps; false means abort.
     virtual void SetAbortProcedure(std::function<bool()> procedure) {
         abort_ = std::move(procedure);
@@ -41,9 +48,19 @@ public:
 
 protected:
     bool KeepGoing() const { return !abort_ || abort_(); }
+    // Keeps the first reason given; false, for the failing step to return.
+    bool SetFailure(int message, std::string name) {
+        if (failureMessage_ == 0) {
+            failureMessage_ = message;
+            failureName_ = std::move(name);
+        }
+        return false;
+    }
 
 private:
     std::function<bool()> abort_;
+    int failureMessage_ = 0;
+    std::string failureName_;
 };
 
 } // namespace marlinde

@@ -203,13 +203,13 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
     }
     PrintFooter();
     if (!device_->EndPage())
-        return 1134;
+        return device_->failureMessage() != 0 ? device_->failureMessage() : 1134;
     if (pagesStarted_ == pageCount_) {
         documentOpen_ = false;
         // A document that cannot be finished did not print: say so rather
         // than let the run be recorded as printed.
         if (!device_->EndDocument())
-            return 1134;
+            return device_->failureMessage() != 0 ? device_->failureMessage() : 1134;
     }
     return 0;
 }
@@ -306,10 +306,16 @@ int PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file) {
         job->AbortDocument();
     const bool cancelled = job->userCancelled();
     UserPrompts* prompts = job->prompts();
+    // A failure of the output itself (the PDF file) names that file.
+    const PrintDevice* device = job->device();
+    const std::string name =
+        device != nullptr && device->failureMessage() == result && !device->failureName().empty()
+            ? device->failureName()
+            : file.FileName();
     if (result != 0 || job->pagesStarted() == job->pageCount())
         job.reset();
     if (result != 0 && !cancelled && prompts != nullptr)
-        prompts->Notify(result, file.FileName());
+        prompts->Notify(result, name);
     return result;
 }
 
