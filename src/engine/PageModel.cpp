@@ -59,6 +59,7 @@ void PageModel::Reset(PageSource& source) {
     softBreaks_ = 0;
     cursor_ = Cursor{};
     textReady_ = false;
+    readCursor_ = Cursor{};
     accumulator_ = SignatureAccumulator{};
     index_.clear();
 }
@@ -464,6 +465,67 @@ int PageModel::NextDisplaySegment(PageSource& source, std::string& segment) {
     if (segment.empty())
         textReady_ = false;
     return drawKind_;
+}
+
+// Puts the reading cursor in the display cursor's place for as long as it
+// lives, and the display cursor with its pending segments back afterwards.
+class PageModel::ReadingCursor {
+public:
+    explicit ReadingCursor(PageModel& model)
+        : model_(model), ready_(model.textReady_), drawKind_(model.drawKind_),
+          segmentAt_(model.segmentAt_) {
+        std::swap(model_.cursor_, model_.readCursor_);
+        std::swap(model_.text_, model_.readText_);
+        model_.textReady_ = false;
+    }
+    ~ReadingCursor() {
+        std::swap(model_.cursor_, model_.readCursor_);
+        std::swap(model_.text_, model_.readText_);
+        model_.textReady_ = ready_;
+        model_.drawKind_ = drawKind_;
+        model_.segmentAt_ = segmentAt_;
+    }
+    ReadingCursor(const ReadingCursor&) = delete;
+    ReadingCursor& operator=(const ReadingCursor&) = delete;
+
+private:
+    PageModel& model_;
+    bool ready_;
+    int drawKind_;
+    std::size_t segmentAt_;
+};
+
+uint32_t PageModel::ReadDisplayLine(PageSource& source, uint32_t n, DisplayLine& line) {
+    ReadingCursor reading(*this);
+    line.segments.clear();
+    line.line = SeekDisplayLine(source, n);
+    if (line.line == kNoDisplayLine) {
+        line.drawKind = 2;
+        line.state = kBlankLine;
+        line.page = PageNumber::Invalid();
+        line.pageBreakKind = 0;
+        line.indexPage = PageNumber(0, 0);
+        line.sourceLine = 0;
+        return kNoDisplayLine;
+    }
+    BuildLineText(source);
+    // Segments as NextDisplaySegment gives them: the first empty one ends the line.
+    for (std::size_t at = 0; at < text_.size();) {
+        std::size_t end = text_.find('\0', at);
+        if (end == std::string::npos)
+            end = text_.size();
+        if (end == at)
+            break;
+        line.segments.emplace_back(text_, at, end - at);
+        at = end + 1;
+    }
+    line.drawKind = drawKind_;
+    line.state = cursor_.state;
+    line.page = CurrentPageNumber();
+    line.pageBreakKind = PageBreakKind();
+    line.indexPage = IndexPageNumber();
+    line.sourceLine = SourceLineNumber(source, n);
+    return n;
 }
 
 // --- navigation ---

@@ -26,6 +26,18 @@ struct DisplayLineContext {
     bool fileHasContents = false;
 };
 
+// One display line as a view draws it.
+struct DisplayLine {
+    uint32_t line = kNoDisplayLine; // the line read; kNoDisplayLine beyond the last
+    int drawKind = 2;
+    std::vector<std::string> segments;       // the text, in segments of one draw kind each
+    int state = 0;                           // PageModel::State
+    PageNumber page = PageNumber::Invalid(); // the page holding the line
+    int pageBreakKind = 0;                   // of the break starting that page; 0 soft
+    PageNumber indexPage = PageNumber(0, 0); // the page an index line points at
+    uint32_t sourceLine = 0;                 // 0 for a line that shows none
+};
+
 // What page layout needs of a scanned file: its line records and page breaks,
 // a few scanner answers, and the re-reading of one line for display.
 class PageSource {
@@ -97,6 +109,12 @@ public:
     int NextDisplaySegment(PageSource& source, std::string& segment);
     // Starts the current line's segments again.
     void RestartSegments() { textReady_ = false; }
+
+    // Reads display line n for drawing with a cursor of its own, so that the
+    // display cursor (where edits work) stays where it was; reading lines in
+    // order costs a step each. Gives n, or kNoDisplayLine beyond the last
+    // line (`line` then holds an empty blank line).
+    uint32_t ReadDisplayLine(PageSource& source, uint32_t n, DisplayLine& line);
 
     uint32_t LastDisplayLine(PageSource& source);
     uint32_t DisplayLineOfPage(PageSource& source, PageNumber number);
@@ -175,6 +193,12 @@ private:
     int drawKind_ = 2;
     std::string text_;
     std::size_t segmentAt_ = 0;
+
+    // The reading cursor of ReadDisplayLine, swapped in for the time of a
+    // read, and the edit cursor's segments kept meanwhile.
+    class ReadingCursor;
+    Cursor readCursor_;
+    std::string readText_;
 };
 
 } // namespace marlinde

@@ -63,20 +63,20 @@ std::uint32_t ZEditHistory::Undo(PageBreakEditor& model, bool withoutRedo) {
         current_ = *record;
         chain = IsProvisional(record->titleBefore) && !withoutRedo;
         mode_ = Mode::Undoing;
-        model.SeekDisplayLine(record->lineAfter);
+        const std::uint32_t line = record->lineAfter;
         switch (record->operation) {
         case EditRecord::kUpdate:
             if (record->kindBefore == 0) {
-                model.DeletePageBreak();
+                model.DeletePageBreak(line);
             } else {
-                model.UpdatePageBreak(record->kindBefore, record->titleBefore);
+                model.UpdatePageBreak(line, record->kindBefore, record->titleBefore);
             }
             break;
         case EditRecord::kDelete:
-            model.InsertPageBreak(record->kindBefore, record->titleBefore);
+            model.InsertPageBreak(line, record->kindBefore, record->titleBefore);
             break;
         case EditRecord::kInsert:
-            model.DeletePageBreak();
+            model.DeletePageBreak(line);
             break;
         default:
             break;
@@ -104,7 +104,7 @@ std::uint32_t ZEditHistory::Redo(PageBreakEditor& model) {
         redo_ = record->next;
         --redoCount_;
         mode_ = Mode::Redoing;
-        model.SeekDisplayLine(record->lineBefore);
+        const std::uint32_t line = record->lineBefore;
         int kind = record->kindAfter;
         const char* title = record->titleAfter; // stays in the arena
         result = record->lineAfter;
@@ -113,13 +113,13 @@ std::uint32_t ZEditHistory::Redo(PageBreakEditor& model) {
         // The operation records itself again; redoing keeps the redo list.
         switch (record->operation) {
         case EditRecord::kUpdate:
-            model.UpdatePageBreak(kind, title);
+            model.UpdatePageBreak(line, kind, title);
             break;
         case EditRecord::kDelete:
-            model.DeletePageBreak();
+            model.DeletePageBreak(line);
             break;
         case EditRecord::kInsert:
-            model.InsertPageBreak(kind, title);
+            model.InsertPageBreak(line, kind, title);
             break;
         default:
             break;

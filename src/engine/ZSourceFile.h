@@ -133,7 +133,12 @@ public:
     uint32_t TotalDisplayLines() const { return pages_.TotalDisplayLines(); }
     uint32_t ContentsLines() const { return pages_.ContentsLines(); }
     void SetIndexWidth(int width) { pages_.SetIndexWidth(width); }
-    uint32_t SeekDisplayLine(uint32_t n) override;
+    // Reads display line n for drawing; the display cursor, where edits and
+    // the Seek calls below work, stays where it was.
+    uint32_t ReadDisplayLine(uint32_t n, DisplayLine& line) {
+        return pages_.ReadDisplayLine(PageInput(), n, line);
+    }
+    uint32_t SeekDisplayLine(uint32_t n);
     int NextDisplaySegment(std::string& segment);
     void RestartSegments() { pages_.RestartSegments(); }
     uint32_t LastDisplayLine();
@@ -155,14 +160,18 @@ public:
         return pages_.CurrentPage() ? pages_.CurrentPage()->lines + 1 : 0;
     }
 
-    // Page-break edits (ZSourceFileEdits.cpp). Each works at the display
-    // cursor, lays the pages out again at once and records itself in the
+    // Page-break edits (ZSourceFileEdits.cpp). Each works at the display line
+    // given (or at the display cursor), leaves the cursor on the line of the
+    // change, lays the pages out again at once and records itself in the
     // context's edit history; nothing is written to disk until SaveEdits.
-    int InsertPageBreak(int kind, const char* title) override;
-    int UpdatePageBreak(int kind, const char* title) override;
+    int InsertPageBreak(uint32_t line, int kind, const char* title) override;
+    int UpdatePageBreak(uint32_t line, int kind, const char* title) override;
+    int DeletePageBreak(uint32_t line) override;
+    int InsertPageBreak(int kind, const char* title) { return InsertAtCursor(kind, title); }
+    int UpdatePageBreak(int kind, const char* title) { return UpdateAtCursor(kind, title); }
+    int DeletePageBreak() { return DeleteAtCursor(); }
     // Gives the target display line's new index.
     uint32_t RemovePageBreakFor(uint32_t target);
-    int DeletePageBreak() override;
     // Writes the changed breaks into the source and paginates it again; 0 or
     // the message id reported (nothing is written when the history holds no
     // edit or the file cannot be updated).
@@ -174,6 +183,9 @@ public:
     void SetModificationTime(std::uint32_t time) { modificationTime_ = time; }
 
 private:
+    int InsertAtCursor(int kind, const char* title);
+    int UpdateAtCursor(int kind, const char* title);
+    int DeleteAtCursor();
     void SetKindAndTitle(PageBreak& node, int kind, const char* title);
     void PlaceNewBreak(PageBreak& node);
     void Repaginate();

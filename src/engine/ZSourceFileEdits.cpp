@@ -169,7 +169,7 @@ uint32_t ZSourceFile::DisplayLineOfBreak(const PageBreak* node) {
     return kNoDisplayLine;
 }
 
-int ZSourceFile::InsertPageBreak(int kind, const char* title) {
+int ZSourceFile::InsertAtCursor(int kind, const char* title) {
     const uint32_t noted = CurrentDisplayLine();
     if (kind < kHardBreak || kind > kGroupTopicBreak || firstBreak_ == nullptr ||
         noted >= TotalDisplayLines() || InContents(pages_.LineState())) {
@@ -262,7 +262,7 @@ int ZSourceFile::InsertPageBreak(int kind, const char* title) {
     return static_cast<int>(result) - static_cast<int>(noted);
 }
 
-int ZSourceFile::UpdatePageBreak(int kind, const char* title) {
+int ZSourceFile::UpdateAtCursor(int kind, const char* title) {
     const Page* page = pages_.CurrentPage();
     const uint32_t line = CurrentDisplayLine();
     if (page == nullptr || line >= TotalDisplayLines() || kind < kHardBreak ||
@@ -388,13 +388,28 @@ uint32_t ZSourceFile::RemovePageBreakFor(uint32_t target) {
     return newTarget;
 }
 
-int ZSourceFile::DeletePageBreak() {
+int ZSourceFile::DeleteAtCursor() {
     const uint32_t line = CurrentDisplayLine();
     if (pages_.CurrentPage() == nullptr || line >= TotalDisplayLines()) {
         return 0;
     }
     const uint32_t target = line - pages_.LineWithinPage() + 1;
     return static_cast<int>(RemovePageBreakFor(target)) - static_cast<int>(target);
+}
+
+int ZSourceFile::InsertPageBreak(uint32_t line, int kind, const char* title) {
+    SeekDisplayLine(line);
+    return InsertAtCursor(kind, title);
+}
+
+int ZSourceFile::UpdatePageBreak(uint32_t line, int kind, const char* title) {
+    SeekDisplayLine(line);
+    return UpdateAtCursor(kind, title);
+}
+
+int ZSourceFile::DeletePageBreak(uint32_t line) {
+    SeekDisplayLine(line);
+    return DeleteAtCursor();
 }
 
 int ZSourceFile::SaveEdits() {

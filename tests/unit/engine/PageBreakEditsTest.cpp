@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -626,6 +628,127 @@ TEST(PageBreakEdits, FailingRewriteReportsAndLeavesTheSource) {
             EXPECT_EQ(Breaks(file), (std::vector<Break>{{40, kTopicBreak, "Fails"}}));
         }
     }
+}
+
+// The display as a view reads it, line by line, without moving the cursor.
+std::vector<std::string> Shown(ZSourceFile& file) {
+    std::vector<std::string> lines;
+    DisplayLine line;
+    for (uint32_t n = 0; file.ReadDisplayLine(n, line) != kNoDisplayLine; ++n) {
+        std::string text = std::to_string(line.drawKind) + " p" + std::to_string(line.page.major) +
+                           "." + std::to_string(line.page.minor) + " s" +
+                           std::to_string(line.sourceLine) + " |";
+        for (const std::string& segment : line.segments)
+            text += segment + "|";
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+// Every display line read for drawing is the line the cursor shows there,
+// and reading it leaves the cursor, and the segment it was in, as they were.
+TEST(PageBreakEdits, ReadingADisplayLineGivesWhatTheCursorShowsAndLeavesTheCursor) {
+    EditBench bench;
+    ZSourceFile& file = bench.Open("main.c", Numbered(90), MakeAttributes(2, 40));
+    Insert(file, 300, kGroupTopicBreak, "Group");
+    Insert(file, 500, kTopicBreak, "Topic");
+    Insert(file, 700, kHardBreak, nullptr);
+    ASSERT_GT(file.ContentsLines(), 0u);
+    DisplayLine read;
+    const uint32_t total = file.TotalDisplayLines();
+    for (uint32_t n = 0; n < total; ++n) {
+        file.SeekDisplayLine(n);
+        std::vector<std::string> segments;
+        std::string segment;
+        int kind = file.NextDisplaySegment(segment);
+        // Half-way through its segments, the cursor's line is read elsewhere.
+        ASSERT_EQ(file.ReadDisplayLine((n * 7 + 3) % total, read), (n * 7 + 3) % total);
+        ASSERT_EQ(file.ReadDisplayLine(total + 5, read), kNoDisplayLine);
+        EXPECT_TRUE(read.segments.empty());
+        for (; !segment.empty(); kind = file.NextDisplaySegment(segment))
+            segments.push_back(segment);
+        ASSERT_EQ(file.CurrentDisplayLine(), n);
+        ASSERT_EQ(file.ReadDisplayLine(n, read), n);
+        EXPECT_EQ(file.CurrentDisplayLine(), n);
+        EXPECT_EQ(read.segments, segments) << "line " << n;
+        EXPECT_EQ(read.drawKind, kind) << "line " << n;
+        EXPECT_EQ(read.state, file.Pages().LineState()) << "line " << n;
+        EXPECT_EQ(read.page, file.CurrentPageNumber()) << "line " << n;
+        EXPECT_EQ(read.pageBreakKind, file.PageBreakKind()) << "line " << n;
+        EXPECT_EQ(read.indexPage, file.IndexPageNumber()) << "line " << n;
+        EXPECT_EQ(read.sourceLine, file.SourceLineNumber(n)) << "line " << n;
+    }
+}
+
+// Drawing between any two steps of an edit changes nothing the edit does: the
+// same edits (cursor placed, then insert, update, delete, undo, redo, save)
+// with reads of random lines between every two steps give the same file and
+// the same display as without them.
+TEST(PageBreakEdits, ReadsBetweenTheStepsOfEditsLeaveTheEditsAsTheyWere) {
+    struct Outcome {
+        std::string bytes;
+        std::vector<std::string> shown;
+        std::vector<uint32_t> cursor;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto edit = [](bool withReads) {
+        EditBench bench;
+        ZSourceFile& file = bench.Open("main.c", Numbered(120), MakeAttributes(2, 40));
+        std::minstd_rand random(2026);
+        DisplayLine read;
+        Outcome outcome;
+        auto step = [&] {
+            outcome.cursor.push_back(file.CurrentDisplayLine());
+            if (!withReads)
+                return;
+            const uint32_t total = file.TotalDisplayLines();
+            for (int i = 0; i < 4; ++i)
+                file.ReadDisplayLine(static_cast<uint32_t>(random() % (total + 3)), read);
+        };
+        file.SeekDisplayLine(LineAt(file, 300));
+        step();
+        file.InsertPageBreak(kTopicBreak, "One");
+        step();
+        file.SeekDisplayLine(LineAt(file, 800));
+        step();
+        file.InsertPageBreak(kGroupTopicBreak, "Two");
+        step();
+        file.SeekDisplayLine(BreakLineAt(file, 300) + 1);
+        step();
+        file.UpdatePageBreak(kTopicBreak, "One again");
+        step();
+        bench.history.Undo(file);
+        step();
+        bench.history.Redo(file);
+        step();
+        file.SeekDisplayLine(BreakLineAt(file, 800));
+        step();
+        file.DeletePageBreak();
+        step();
+        bench.history.Undo(file);
+        step();
+        file.SeekDisplayLine(LineAt(file, 1000));
+        step();
+        file.InsertPageBreak(kHardBreak, nullptr);
+        step();
+        EXPECT_EQ(file.SaveEdits(), 0);
+        outcome.bytes = ReadFile(bench.Path("main.c"));
+        outcome.shown = Shown(file);
+        // The first page-break line shows the (temporary) directory.
+        std::string dir = bench.dir.path();
+        for (char& c : dir)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (std::string& line : outcome.shown)
+            if (const auto at = line.find(dir); at != std::string::npos)
+                line.replace(at, dir.size(), "DIR");
+        return outcome;
+    };
+    const Outcome quiet = edit(false);
+    EXPECT_NE(quiet.bytes, Numbered(120));
+    const Outcome drawn = edit(true);
+    EXPECT_EQ(drawn.bytes, quiet.bytes);
+    EXPECT_EQ(drawn.cursor, quiet.cursor);
+    EXPECT_EQ(drawn.shown, quiet.shown);
 }
 
 } // namespace

@@ -25,14 +25,14 @@ public:
     std::uint32_t cursor = 0;
     int calls = 0;
 
-    int InsertPageBreak(int kind, const char* title) override {
+    int InsertPageBreak(int kind, const char* title) {
         ++calls;
         history_.BeginRecord(EditRecord::kInsert, cursor, 0, nullptr);
         breaks[cursor] = {kind, title ? title : ""};
         history_.EndRecord(cursor, kind, title);
         return 0;
     }
-    int UpdatePageBreak(int kind, const char* title) override {
+    int UpdatePageBreak(int kind, const char* title) {
         ++calls;
         Break& b = breaks.at(cursor);
         history_.BeginRecord(EditRecord::kUpdate, cursor, b.kind, b.title.c_str());
@@ -40,7 +40,7 @@ public:
         history_.EndRecord(cursor, kind, title);
         return 0;
     }
-    int DeletePageBreak() override {
+    int DeletePageBreak() {
         ++calls;
         Break& b = breaks.at(cursor);
         history_.BeginRecord(EditRecord::kDelete, cursor, b.kind, b.title.c_str());
@@ -48,7 +48,19 @@ public:
         history_.EndRecord(cursor, 0, nullptr);
         return 0;
     }
-    std::uint32_t SeekDisplayLine(std::uint32_t line) override { return cursor = line; }
+    std::uint32_t SeekDisplayLine(std::uint32_t line) { return cursor = line; }
+    int InsertPageBreak(std::uint32_t line, int kind, const char* title) override {
+        cursor = line;
+        return InsertPageBreak(kind, title);
+    }
+    int UpdatePageBreak(std::uint32_t line, int kind, const char* title) override {
+        cursor = line;
+        return UpdatePageBreak(kind, title);
+    }
+    int DeletePageBreak(std::uint32_t line) override {
+        cursor = line;
+        return DeletePageBreak();
+    }
 
     // The editing window's Insert with the title dialog: a provisional break,
     // then the title given when the dialog closes.
