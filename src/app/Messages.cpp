@@ -76,7 +76,7 @@ constexpr Entry kMessages[] = {
            "a precis file containing just the printable elements?."},
     {1097, "File %1 is empty."},
     {1098, "File %1 has no non blank lines."},
-    {1099, "File %1 has more than 64,000 lines."},
+    {1099, "File %1 has more than 64,000 display lines at this line width."},
     {1100, "Telltale file %1 is not available.  It is probably temporarily in use by another "
            "program.  Try Retry or if that fails, Cancel to terminate Marlinde. "},
     // A telltale file that does not read whole.

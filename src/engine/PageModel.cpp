@@ -30,6 +30,21 @@ LineHash TitleHash(const PageBreak* b) {
     return h;
 }
 
+// Segments alternate between two fonts; an empty one between two others
+// joins them, so each pair of adjacent separators goes, and the fonts keep
+// alternating as before.
+void DropEmptySegments(std::string& text) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0' && i + 1 < text.size() && text[i + 1] == '\0') {
+            ++i;
+            continue;
+        }
+        text[out++] = text[i];
+    }
+    text.resize(out);
+}
+
 std::string_view TitleOf(const PageBreak* b) {
     if (!b || !b->title)
         return {};
@@ -433,9 +448,10 @@ void PageModel::BuildLineText(PageSource& source) {
         context.pageHasContents = c.page->contentsLines > 0;
         context.fileHasContents = hasContents_;
         drawKind_ = source.ReadDisplayLine(c.record, c.offset, context, text_);
-        const std::size_t end = text_.find(std::string_view("\0\0", 2));
-        if (end != std::string::npos)
-            text_.resize(end);
+        // A comment closed and another opened at once ("*//*", "}{") leave
+        // an empty code segment between them, which would read as the end
+        // of the segments; the two comments are one comment segment.
+        DropEmptySegments(text_);
         // The line end and other controls never show.
         while (!text_.empty() && static_cast<unsigned char>(text_.back()) < 32)
             text_.pop_back();

@@ -65,11 +65,11 @@ bool QtPrintDevice::FailPdf() {
 }
 
 int QtPrintDevice::PrintableWidth() const {
-    return printer_->width();
+    return hasArea_ ? area_.width : printer_->width();
 }
 
 int QtPrintDevice::PrintableHeight() const {
-    return printer_->height();
+    return hasArea_ ? area_.height : printer_->height();
 }
 
 int QtPrintDevice::PixelsPerInchY() const {
@@ -133,6 +133,10 @@ void QtPrintDevice::DrawText(int x, int y, std::string_view text) {
     if (!painterFontSet_) {
         painter_.setFont(font_);
         painterFontSet_ = true;
+    }
+    if (hasArea_) {
+        x += area_.left;
+        y += area_.top;
     }
     painter_.drawText(x, y + metrics_.ascent(), Decode(text));
 }

@@ -2,6 +2,7 @@
 
 #include "print/PdfOutputFile.h"
 #include "print/PrintDevice.h"
+#include "print/PrintableArea.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -32,6 +33,10 @@ public:
     // an empty answer means the user declined.
     std::function<QString()> askOutputFile;
 
+    // Where on the sheet the engine prints (the printer then prints full
+    // page); without one, the printer's own page rectangle.
+    void SetPrintableArea(const PixelArea& area) { area_ = area; hasArea_ = true; }
+
     int PrintableWidth() const override;
     int PrintableHeight() const override;
     int PixelsPerInchY() const override;
@@ -58,6 +63,8 @@ private:
     QPainter painter_;
     void SetFont(const QFont& font);
 
+    PixelArea area_;
+    bool hasArea_ = false;
     QFont font_;
     // Fonts are selected per segment; most selections repeat the last one.
     DeviceFont selected_;

@@ -1,6 +1,7 @@
 #include "platform/QtPrinterSource.h"
 
 #include "platform/QtPrintDevice.h"
+#include "print/PrintableArea.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,10 +37,21 @@ int QtPrinterSource::PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) 
         printer->setPageLayout(*layout_);
     else
         printer->setPageOrientation(QPageLayout::Portrait);
-    printer->setFullPage(false);
+    // The margins come from the shared rule; the printer then prints full page.
+    QPageLayout layout = printer->pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF asked = layout.margins();
+    const QMarginsF hardware = layout.minimumMargins();
+    const SheetMargins margins =
+        PrintMargins(pdf, {asked.left(), asked.top(), asked.right(), asked.bottom()},
+                     {hardware.left(), hardware.top(), hardware.right(), hardware.bottom()});
+    printer->setFullPage(true);
     if (!printer->isValid())
         return 1129;
+    const QRect sheet = printer->paperRect(QPrinter::DevicePixel).toRect();
+    const double dpi = printer->resolution();
     auto qtDevice = std::make_unique<QtPrintDevice>(std::move(printer));
+    qtDevice->SetPrintableArea(PrintableArea(sheet.width(), sheet.height(), dpi, dpi, margins));
     qtDevice->askOutputFile = askOutputFile;
     device = std::move(qtDevice);
     return 0;

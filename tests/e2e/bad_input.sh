@@ -27,7 +27,7 @@ expect_failure "missing path" "cannot be opened" --print "$dir/no-such-file.c" -
 expect_failure "missing directory" "cannot be opened" --status "$work/no-such-dir"
 expect_failure "empty file" "is empty" --print "$dir/empty.txt" --output "$work/out.pdf" --yes
 expect_failure "binary file" "binary data" --print "$dir/data.bas" --output "$work/out.pdf" --yes
-expect_failure "70,000 lines" "more than 64,000 lines" --print "$dir/huge.txt" --output "$work/out.pdf" --yes
+expect_failure "70,000 lines" "more than 64,000 display lines at this line width" --print "$dir/huge.txt" --output "$work/out.pdf" --yes
 run --status "$dir/empty.txt" "$dir/good.c"
 check "status of an empty file: its state and message" \
     grep -q "empty.txt  never-printed  File empty.txt is empty.$" "$work/stdout"

@@ -32,6 +32,16 @@ check "PDF holds the C source" grep -q "count_stream" "$work/a.txt"
 check "PDF holds the Pascal source" grep -q "SortItems" "$work/a.txt"
 check "PDF footer names the file in upper case" grep -q "LINES.C" "$work/a.txt"
 first_tta=$(sha256sum <"$dir/marlinde.tta")
+# Nothing printed where a printer cannot print: every word at least 6 mm
+# (17 pt) from each edge of its sheet.
+pdftotext -bbox "$work/a.pdf" "$work/a.html"
+near_edge=$(awk -v m=17.0 '
+    function attr(name) { match($0, name "=\"[-0-9.]+\""); return substr($0, RSTART + length(name) + 2, RLENGTH - length(name) - 3) + 0 }
+    /<page / { w = attr("width"); h = attr("height") }
+    /<word / { if (attr("xMin") < m || attr("yMin") < m || attr("xMax") > w - m || attr("yMax") > h - m) c++ }
+    END { print c + 0 }' "$work/a.html")
+check "no text within 6 mm of an edge ($near_edge words)" test "$near_edge" -eq 0
+check "the bounding boxes were read" grep -q '<word ' "$work/a.html"
 
 run --status "$dir"
 check "after printing every file has nothing to print" \

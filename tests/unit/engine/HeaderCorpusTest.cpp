@@ -13,6 +13,7 @@
 namespace marlinde::test {
 
 void ExpectRescanMatchesScan(ZSourceFile& file);
+void ExpectSegmentsShowTheSource(ZSourceFile& file);
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST(HeaderCorpus, EveryByteIsAccountedForInRecordsOfAtMost127Bytes) {
         if (i % 8 == 0) {
             ExpectRescanMatchesScan(file);
         }
+        ExpectSegmentsShowTheSource(file);
     }
     EXPECT_GT(paginated, 0);
 }

@@ -18,6 +18,7 @@
 namespace marlinde::test {
 
 void ExpectRescanMatchesScan(ZSourceFile& file);
+void ExpectSegmentsShowTheSource(ZSourceFile& file);
 
 namespace {
 
@@ -65,6 +66,7 @@ TEST_P(ScannerFixtures, MatchExpectedOutput) {
     ExpectFile(source + ".show.expected", Shown(file));
     // Every line read back alone gives the full scan's text and kind.
     ExpectRescanMatchesScan(file);
+    ExpectSegmentsShowTheSource(file);
 
     // A source with LF line ends gives the same lines and breaks as with CR LF
     // (the dump shows the bytes themselves).

@@ -259,6 +259,26 @@ TEST(PageModelTest, ProvisionalTitleShowsUnderConstruction) {
     EXPECT_EQ(DisplayLines(model, src)[3], "0|<Under Construction> . . . . 1");
 }
 
+TEST(PageModelTest, CommentsBackToBackAreOneCommentSegment) {
+    // Code, comment, (empty code), comment, code: the fonts still alternate
+    // and the code after the two comments is shown.
+    using namespace std::string_literals;
+    FakePageSource src({"int x; \0/* a */\0\0/* b */\0 int y;"s, "}\0\0{ x }\0"s}, 60);
+    PageModel model;
+    model.BuildPages(src);
+    std::vector<std::vector<std::string>> lines;
+    for (uint32_t n : {1u, 2u}) {
+        model.SeekDisplayLine(src, n);
+        std::vector<std::string> segments;
+        std::string seg;
+        for (model.NextDisplaySegment(src, seg); !seg.empty(); model.NextDisplaySegment(src, seg))
+            segments.push_back(seg);
+        lines.push_back(segments);
+    }
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"int x; ", "/* a *//* b */", " int y;"}));
+    EXPECT_EQ(lines[1], (std::vector<std::string>{"}{ x }"}));
+}
+
 TEST(PageModelTest, SeekingBeyondTheEndRestsOnABlankLine) {
     FakePageSource src(Code(5), 60);
     PageModel model;

@@ -6,6 +6,7 @@
 #include "ScanTestSupport.h"
 
 #include "engine/LineHash.h"
+#include "engine/PageModel.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ std::vector<Fixture> Fixtures() {
                             ExtensionAttributes::kOnlyBlockComments,
                         "/", "!")},
         {"boot.asm", "", MakeAttributes(0, 80)},
+        {"joined.c", "", MakeAttributes(2, 80)},
     };
 }
 
@@ -99,6 +101,103 @@ void ExpectRescanMatchesScan(ZSourceFile& file) {
 
 namespace {
 
+// What the display must show of the source bytes of one text line: every
+// byte, tabs expanded, bytes 7 and 26 dropped, the line end and trailing
+// controls left off; a continuation shown inset starts with its blanks.
+std::string ExpectedShownText(std::string_view bytes, int tab, int shift) {
+    std::string out(static_cast<std::size_t>(std::max(0, shift)), ' ');
+    int columns = shift;
+    int pieceColumns = 0; // tabs count from the start of the text line
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == 7 || c == 26) {
+            continue;
+        }
+        if (c == '\t') {
+            for (int n = tab - pieceColumns % tab; n > 0 && columns < 255; --n, ++columns) {
+                out += ' ';
+                ++pieceColumns;
+            }
+            continue;
+        }
+        if (columns >= 255) {
+            break;
+        }
+        out += static_cast<char>(c);
+        if ((c & 0xC0) != 0x80 && c != '\n') {
+            ++columns;
+            ++pieceColumns;
+        }
+    }
+    while (!out.empty() && static_cast<unsigned char>(out.back()) < 32) {
+        out.pop_back();
+    }
+    return out;
+}
+
+std::string Folded(std::string s) {
+    for (char& c : s) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+} // namespace
+
+// Every display line of source text joins its segments (as the display and
+// the printer take them) into exactly the text of its bytes in the source.
+// A text file shows its comment code in upper case and may leave out a
+// comment or bold code at the start.
+void ExpectSegmentsShowTheSource(ZSourceFile& file) {
+    const int kind = file.Attributes().formatKind();
+    if (kind == ExtensionAttributes::kDump || kind == 3) {
+        return; // shows the bytes in hexadecimal
+    }
+    std::string path = file.AlternateInputPath().empty() ? file.Path() : file.AlternateInputPath();
+    std::string source = ReadFile(path);
+    const bool text = kind == 6;
+    const Scanner& scanner = *file.GetScanner();
+    std::string codes[] = {Folded(scanner.CommentCode()), Folded(file.Attributes().boldCode())};
+    std::string segment;
+    int mismatches = 0;
+    for (uint32_t n = 0; n < file.TotalDisplayLines() && mismatches < 5; ++n) {
+        file.SeekDisplayLine(n);
+        if (file.Pages().LineState() != PageModel::kTextLine) {
+            continue;
+        }
+        const LineRecord& r = *file.Record(static_cast<int>(file.Pages().CurrentRecord()));
+        std::int32_t offset = file.Pages().CurrentOffset();
+        std::string shown;
+        for (file.NextDisplaySegment(segment); !segment.empty(); file.NextDisplaySegment(segment)) {
+            shown += segment;
+        }
+        int shift = 0;
+        if (r.Inset() >= 1 && r.Inset() <= 29) {
+            shift = std::max(0, scanner.LineWidth() - r.Inset());
+        }
+        std::string expected = ExpectedShownText(
+            std::string_view(source).substr(static_cast<std::size_t>(offset),
+                                            static_cast<std::size_t>(r.ByteCount())),
+            scanner.TabSetting(), shift);
+        bool same = shown == expected;
+        if (!same && text) {
+            std::string a = Folded(shown);
+            std::string b = Folded(expected);
+            same = a == b;
+            for (const std::string& code : codes) {
+                same |= !code.empty() && b == code + a;
+            }
+        }
+        if (!same) {
+            ++mismatches;
+            ADD_FAILURE() << file.Name() << " display line " << n << " at offset " << offset
+                          << "\n  shown    |" << shown << "|\n  expected |" << expected << "|";
+        }
+    }
+}
+
+namespace {
+
 TEST(ScanFixtures, RescanningALineGivesTheFullScansTextAndKind) {
     for (const Fixture& f : Fixtures()) {
         ScanBench bench;
@@ -106,6 +205,7 @@ TEST(ScanFixtures, RescanningALineGivesTheFullScansTextAndKind) {
             f.source, ReadFile(std::string(MARLINDE_FIXTURES) + "/scan/" + f.source), f.attributes);
         ASSERT_EQ(file.PaginationStatus(), 0);
         ExpectRescanMatchesScan(file);
+        ExpectSegmentsShowTheSource(file);
     }
 }
 

@@ -15,6 +15,7 @@
 namespace marlinde::test {
 
 void ExpectRescanMatchesScan(ZSourceFile& file);
+void ExpectSegmentsShowTheSource(ZSourceFile& file);
 
 namespace {
 
@@ -97,6 +98,7 @@ void CheckCorpus(const std::vector<std::string>& files, int formatKind) {
         }
         EXPECT_EQ(total, expected) << path;
         ExpectRescanMatchesScan(file);
+        ExpectSegmentsShowTheSource(file);
     }
     EXPECT_GT(paginated, 0);
 }
