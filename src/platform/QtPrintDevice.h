@@ -35,7 +35,10 @@ public:
 
     // Where on the sheet the engine prints (the printer then prints full
     // page); without one, the printer's own page rectangle.
-    void SetPrintableArea(const PixelArea& area) { area_ = area; hasArea_ = true; }
+    void SetPrintableArea(const PixelArea& area) {
+        area_ = area;
+        hasArea_ = true;
+    }
 
     int PrintableWidth() const override;
     int PrintableHeight() const override;

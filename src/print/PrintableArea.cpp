@@ -40,8 +40,8 @@ PixelArea PrintableArea(int widthPx, int heightPx, double dpiX, double dpiY,
     const long long top = std::min(h, Pixels(margins.top, dpiY));
     const long long right = std::max(left, w - Pixels(margins.right, dpiX));
     const long long bottom = std::max(top, h - Pixels(margins.bottom, dpiY));
-    return PixelArea{static_cast<int>(left), static_cast<int>(top),
-                     static_cast<int>(right - left), static_cast<int>(bottom - top)};
+    return PixelArea{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                     static_cast<int>(bottom - top)};
 }
 
 } // namespace marlinde
