@@ -17,7 +17,7 @@ marlinde_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-MARLINDE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6printsupport6
+MARLINDE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6printsupport6 qt6-svg-dev
     libgl-dev fonts-liberation fonts-dejavu-core)
 MARLINDE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils cups
     printer-driver-cups-pdf strace acl attr

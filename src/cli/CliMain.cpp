@@ -1,8 +1,12 @@
 #include "cli/CliMain.h"
 
+#include "app/Profile.h"
+#include "app/ScriptedPrompts.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
+#include "cli/SettingsReport.h"
 #include "cli/ShowCommandLine.h"
+#include "session/ZApp.h"
 
 #include <cstdio>
 
@@ -26,6 +30,16 @@ int RunCommand(const CommandLine& cl, const PrinterSourceFactory& printers) {
     case C::Version:
         std::printf("Marlinde %s\n", Version());
         return 0;
+    case C::Settings: {
+        std::printf("Marlinde %s\n", Version());
+        ScriptedPrompts prompts; // reading the settings never asks anything
+        ZApp app(Profile::DefaultPath(), prompts);
+        app.LoadSettings();
+        app.LoadEditorSettings();
+        std::fputs(SettingsReport(app).c_str(), stdout);
+        std::fputs("See marlinde --help for the batch commands.\n", stdout);
+        return 0;
+    }
     case C::Show:
         return RunShowCommand(cl.paths.front(), ShowOptions{cl.kinds, cl.width});
     default:

@@ -15,9 +15,10 @@ struct CommandName {
 
 constexpr CommandName kCommands[] = {
     {"--help", CommandLine::Command::Help},         {"--version", CommandLine::Command::Version},
-    {"--print", CommandLine::Command::Print},       {"--update", CommandLine::Command::Update},
-    {"--fallback", CommandLine::Command::Fallback}, {"--status", CommandLine::Command::Status},
-    {"--stats", CommandLine::Command::Stats},       {"--show", CommandLine::Command::Show},
+    {"--settings", CommandLine::Command::Settings}, {"--print", CommandLine::Command::Print},
+    {"--update", CommandLine::Command::Update},     {"--fallback", CommandLine::Command::Fallback},
+    {"--status", CommandLine::Command::Status},     {"--stats", CommandLine::Command::Stats},
+    {"--show", CommandLine::Command::Show},
 };
 
 bool ParseWidth(std::string_view text, int& width) {
@@ -133,7 +134,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
 
     using C = CommandLine::Command;
     const C cmd = result.command;
-    if (cmd == C::Help || cmd == C::Version)
+    if (cmd == C::Help || cmd == C::Version || cmd == C::Settings)
         return true;
     if (outputGiven && cmd != C::Print) {
         error = "--output belongs to --print";
@@ -176,13 +177,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
 
 std::string UsageText() {
     return R"usage(Usage:
-  marlinde [FILE]                   open the windows (and FILE in an editing window)
+  marlinde [FILE]                   open the windows (and FILE in an editing window);
+                                    a running Marlinde is given FILE instead
   marlinde --print PATH... [--output FILE.pdf] [--all] [--yes] [--precis]
   marlinde --update PATH... [--all] [--yes] [--precis]
   marlinde --fallback DIR [--yes]
   marlinde --status PATH... [--all] [--precis]
   marlinde --stats PATH... [--all] [--precis]
   marlinde --show FILE [--kinds] [--width N]
+  marlinde --settings
   marlinde --help | --version
 
 Marlinde divides sources into numbered pages, keeps a signature of every printed
@@ -217,6 +220,7 @@ Commands:
   --show FILE       Print FILE's display lines as the editing window shows them;
                     --kinds puts each line's draw kind before it, --width N sets
                     the display width.
+  --settings        Print the version and the effective settings.
 
 Options:
   --output FILE.pdf  Write the print to this PDF file.

@@ -8,7 +8,18 @@ namespace marlinde {
 // What the program was asked to do from the shell. The batch commands use the
 // same model calls as the windows; a bare path opens that file in the windows.
 struct CommandLine {
-    enum class Command { Windows, Help, Version, Print, Update, Fallback, Status, Stats, Show };
+    enum class Command {
+        Windows,
+        Help,
+        Version,
+        Settings,
+        Print,
+        Update,
+        Fallback,
+        Status,
+        Stats,
+        Show
+    };
 
     Command command = Command::Windows;
     std::vector<std::string> paths;

@@ -5,9 +5,8 @@
 #include "app/Version.h"
 #include "cli/CliMain.h"
 #include "cli/CommandLine.h"
-#include "cli/SettingsReport.h"
 #include "platform/QtPrinterSource.h"
-#include "session/ZApp.h"
+#include "shell/WindowsMain.h"
 
 #include <QApplication>
 
@@ -48,24 +47,9 @@ int MarlindeMain(int argc, char** argv) {
     if (!ParseCommandLine(argc, argv, cl, error))
         return ReportUsageError(error);
     using C = CommandLine::Command;
-    if (cl.command == C::Windows) {
-        ChooseQtPlatform(false);
-        if (cl.paths.empty()) {
-            // Until the windows come: the version and the effective settings.
-            std::printf("Marlinde %s\n", Version());
-            ScriptedPrompts prompts; // reading the settings never asks anything
-            ZApp app(Profile::DefaultPath(), prompts);
-            app.LoadSettings();
-            app.LoadEditorSettings();
-            std::fputs(SettingsReport(app).c_str(), stdout);
-            std::fputs("See marlinde --help for the batch commands.\n", stdout);
-            return 0;
-        }
-        std::fputs("marlinde: the windows are not part of this build yet; see marlinde --help "
-                   "for the batch commands.\n",
-                   stderr);
-        return 1;
-    }
+    if (cl.command == C::Windows)
+        return RunWindows(argv[0], cl.paths.empty() ? std::string() : cl.paths.front(),
+                          WindowsSetup{});
     auto printers = [](const std::string& pdfOutput) -> std::unique_ptr<PrinterSource> {
         auto printer = std::make_unique<QtPrinterSource>();
         if (!pdfOutput.empty())

@@ -1,0 +1,175 @@
+#include "shell/ZDisplayBar.h"
+
+#include "app/Messages.h"
+
+#include <QActionEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWhatsThis>
+
+#include <algorithm>
+
+namespace marlinde {
+
+ZDisplayBar::ZDisplayBar(QWidget* parent) : QToolBar(parent) {
+    setObjectName("ctl59392");
+    setMovable(false);
+    setFloatable(false);
+    SetBarFont(font());
+}
+
+void ZDisplayBar::SetBarFont(const QFont& font) {
+    barFont_ = font;
+    const QFontMetrics metrics(barFont_);
+    descriptionMinWidth_ = metrics.horizontalAdvance(QStringLiteral("00x00")) + 4;
+    pageFieldWidth_ =
+        metrics.horizontalAdvance(QString::fromUtf8(CommandPrompt(kPageFieldCommand))) + 4;
+    Relayout();
+    update();
+}
+
+void ZDisplayBar::SetDescription(const QString& text) {
+    description_ = text.left(kMaxDescription);
+    Relayout();
+    update();
+}
+
+void ZDisplayBar::SetPageText(const QString& text) {
+    const QString cut = text.left(kMaxPageText);
+    if (cut == pageText_)
+        return;
+    pageText_ = cut;
+    if (layout_.showPage)
+        update(layout_.page);
+}
+
+void ZDisplayBar::SetPageFieldConsidered(bool considered) {
+    if (considered == pageConsidered_)
+        return;
+    pageConsidered_ = considered;
+    Relayout();
+    update();
+}
+
+ZDisplayBar::LayoutResult ZDisplayBar::Layout(const LayoutInput& in) {
+    LayoutResult out;
+    if (in.freeRight - in.freeLeft < in.minWidth)
+        return out;
+    int left = in.freeRight - in.textWidth - 4 - (in.pageConsidered ? in.pageWidth : 0);
+    left = std::max(left, in.freeLeft);
+    QRect description(QPoint(left, in.top), QPoint(in.freeRight - 1, in.bottom - 1));
+    out.area = description;
+    if (in.pageConsidered) {
+        QRect page = description;
+        page.setLeft(description.right() + 1 - in.pageWidth);
+        if (page.left() < description.left())
+            return LayoutResult{};
+        description.setRight(page.left() - 1);
+        out.page = page.adjusted(2, 1, -2, -1);
+        out.showPage = true;
+    }
+    if (description.width() >= in.minWidth) {
+        out.description = description.adjusted(2, 1, -2, -1);
+        out.showDescription = true;
+    } else if (description.width() <= 0) {
+        description.setWidth(1);
+        out.description = description;
+    }
+    return out;
+}
+
+int ZDisplayBar::FreeLeft() const {
+    // The buttons' right edge; a button pushed into the overflow menu means
+    // there is no room at all.
+    int right = contentsRect().left();
+    for (QAction* action : actions()) {
+        QWidget* w = widgetForAction(action);
+        if (!w)
+            continue;
+        if (!w->isVisible() && isVisible())
+            return width();
+        right = std::max(right, w->geometry().right() + 1);
+    }
+    return right;
+}
+
+void ZDisplayBar::Relayout() {
+    LayoutInput in;
+    const QRect client = contentsRect();
+    in.freeLeft = FreeLeft();
+    in.freeRight = client.right() + 1;
+    in.top = client.top() + 1;
+    in.bottom = client.bottom();
+    in.textWidth = QFontMetrics(barFont_).horizontalAdvance(description_);
+    in.minWidth = descriptionMinWidth_;
+    in.pageWidth = pageFieldWidth_;
+    in.pageConsidered = pageConsidered_;
+    layout_ = Layout(in);
+}
+
+void ZDisplayBar::resizeEvent(QResizeEvent* event) {
+    QToolBar::resizeEvent(event);
+    // The buttons are placed by the tool bar's layout, which runs after this.
+    QTimer::singleShot(0, this, [this] {
+        Relayout();
+        update();
+    });
+    Relayout();
+}
+
+void ZDisplayBar::actionEvent(QActionEvent* event) {
+    QToolBar::actionEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        Relayout();
+        update();
+    });
+}
+
+void ZDisplayBar::paintEvent(QPaintEvent* event) {
+    QToolBar::paintEvent(event);
+    if (!layout_.showDescription && !layout_.showPage)
+        return;
+    if (!event->rect().intersects(layout_.area))
+        return;
+    QPainter p(this);
+    const QRect a = layout_.area;
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(a.topLeft(), a.topRight());
+    p.drawLine(a.topLeft(), a.bottomLeft());
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(a.bottomLeft(), a.bottomRight());
+    p.drawLine(a.topRight(), a.bottomRight());
+    p.setFont(barFont_);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setBackgroundMode(Qt::TransparentMode);
+    if (layout_.showDescription) {
+        p.save();
+        p.setClipRect(layout_.description);
+        p.drawText(layout_.description, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                   description_);
+        p.restore();
+    }
+    if (layout_.showPage) {
+        p.save();
+        p.setClipRect(layout_.page);
+        p.drawText(layout_.page, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, pageText_);
+        p.restore();
+    }
+}
+
+bool ZDisplayBar::event(QEvent* event) {
+    if (event->type() == QEvent::WhatsThis || event->type() == QEvent::QueryWhatsThis) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if ((layout_.showDescription || layout_.showPage) && layout_.area.contains(help->pos())) {
+            if (event->type() == QEvent::WhatsThis)
+                QWhatsThis::showText(help->globalPos(),
+                                     QString::fromUtf8(CommandPrompt(kPageFieldCommand)), this);
+            return true;
+        }
+    }
+    return QToolBar::event(event);
+}
+
+} // namespace marlinde
