@@ -36,8 +36,10 @@ constexpr const char* kBatchCommands =
 // DISPLAY): that is said plainly and the program exits 1, with no core dump.
 void WindowsQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "marlinde: the windows cannot be opened: %s\n%s",
-                     text.toLocal8Bit().constData(), kBatchCommands);
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "marlinde: the windows cannot be opened on the display %s: %s\n%s",
+                     display && *display ? display : "", text.toLocal8Bit().constData(),
+                     kBatchCommands);
         std::fflush(stderr);
         _exit(1);
     }

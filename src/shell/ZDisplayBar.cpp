@@ -99,7 +99,7 @@ void ZDisplayBar::Relayout() {
     LayoutInput in;
     const QRect client = contentsRect();
     in.freeLeft = FreeLeft();
-    in.freeRight = client.right() + 1;
+    in.freeRight = client.right() - 1;
     in.top = client.top() + 1;
     in.bottom = client.bottom();
     in.textWidth = QFontMetrics(barFont_).horizontalAdvance(description_);

@@ -121,6 +121,9 @@ ZMainFrame::ZMainFrame(ZApp& app, QWidget* parent) : QMainWindow(parent), app_(a
 
 ZMainFrame::~ZMainFrame() {
     qApp->removeEventFilter(this);
+    // The child windows go with the frame; nothing is activated any more.
+    destroying_ = true;
+    children_.clear();
 }
 
 QAction* ZMainFrame::MakeAction(int id, const QString& text, const QList<QKeySequence>& keys) {
@@ -293,6 +296,8 @@ QMdiSubWindow* ZMainFrame::AddChild(QWidget* widget, ZFrameChild* child) {
     QMdiSubWindow* window = mdi_->addSubWindow(widget);
     children_.insert(window, child);
     connect(window, &QObject::destroyed, this, [this, window] {
+        if (destroying_)
+            return;
         children_.remove(window);
         if (mdi_->subWindowList().isEmpty())
             OnChildActivated(nullptr);
@@ -306,6 +311,8 @@ ZFrameChild* ZMainFrame::ActiveChild() const {
 }
 
 void ZMainFrame::OnChildActivated(QMdiSubWindow* window) {
+    if (destroying_)
+        return;
     ZFrameChild* child = children_.value(window, nullptr);
     QList<QMenu*> menus = child ? child->FrameMenus() : QList<QMenu*>{};
     ShowMenus(menus.isEmpty() ? frameMenus_ : menus);
@@ -330,7 +337,7 @@ void ZMainFrame::OnCommand(int id) {
 }
 
 void ZMainFrame::UpdateCommands() {
-    if (updating_)
+    if (updating_ || destroying_)
         return;
     updating_ = true;
     ZFrameChild* child = ActiveChild();

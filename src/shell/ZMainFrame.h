@@ -142,6 +142,7 @@ private:
     bool swallowRelease_ = false;
     bool updating_ = false;
     bool released_ = false;
+    bool destroying_ = false;
 };
 
 } // namespace marlinde

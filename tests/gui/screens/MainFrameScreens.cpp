@@ -1,0 +1,61 @@
+#include "../FrameTestSupport.h"
+#include "ScreensSupport.h"
+#include "shell/QtPrompts.h"
+#include "shell/ZAboutDialog.h"
+#include "shell/ZDisplayBar.h"
+
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace marlinde {
+namespace {
+
+TEST(MainFrameScreens, EmptyFrame) {
+    test::FrameFixture f;
+    f.frame->resize(f.frame->minimumSize().expandedTo(QSize(760, 480)));
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    f.frame->SetDescription(QStringLiteral("80x63, tab 4 (12 files shown)."));
+    f.frame->SetStatusText(QStringLiteral("Ready"));
+    f.frame->UpdateCommands();
+    QTest::qWait(50);
+    EXPECT_TRUE(test::SaveScreen(*f.frame, "mainframe"));
+}
+
+TEST(MainFrameScreens, AboutBox) {
+    test::EnsureApplication();
+    ZAboutDialog about;
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_TRUE(test::SaveScreen(about, "about"));
+}
+
+TEST(MainFrameScreens, PromptBoxes) {
+    test::EnsureApplication();
+    QtPrompts prompts;
+    struct Shot {
+        const char* name;
+        int id;
+        PromptButtons buttons;
+        PromptIcon icon;
+    } shots[] = {
+        {"prompt-print", 1017, PromptButtons::OkCancel, PromptIcon::Question},
+        {"prompt-binary", 1096, PromptButtons::YesNoCancel, PromptIcon::Exclamation},
+        {"prompt-telltale", 1100, PromptButtons::RetryCancel, PromptIcon::Question},
+    };
+    for (const Shot& s : shots) {
+        bool saved = false;
+        test::WhenModalShows([&](QWidget* modal) {
+            QTest::qWait(30);
+            saved = test::SaveScreen(*modal, s.name);
+            static_cast<QMessageBox*>(modal)->reject();
+        });
+        prompts.Ask(s.id, s.buttons, s.icon, "LINES.C", "12 pages");
+        EXPECT_TRUE(saved) << s.name;
+    }
+}
+
+} // namespace
+} // namespace marlinde
