@@ -1,8 +1,5 @@
 #include "shell/MarlindeMain.h"
 
-#include "app/Profile.h"
-#include "app/ScriptedPrompts.h"
-#include "app/Version.h"
 #include "cli/CliMain.h"
 #include "cli/CommandLine.h"
 #include "platform/QtPrinterSource.h"

@@ -37,5 +37,15 @@ run --print "$work/a.c" --output "$work/a.pdf" --yes
 check "--print without a display: status 0 ($err)" test "$rc" -eq 0
 check "--print without a display: the PDF" test -s "$work/a.pdf"
 
+# The desktop entry and icon the build lays out beside the program.
+share="$(dirname "$bin")/../share"
+entry="$share/applications/marlinde.desktop"
+check "desktop entry" grep -qx "Exec=marlinde %f" "$entry"
+check "desktop entry: C sources" grep -q "^MimeType=.*text/x-csrc;" "$entry"
+check "application icon" test -s "$share/icons/hicolor/scalable/apps/marlinde.svg"
+if command -v desktop-file-validate >/dev/null; then
+    check "desktop entry is valid" desktop-file-validate "$entry"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "windows start: all checks passed"

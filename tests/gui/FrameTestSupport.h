@@ -2,7 +2,7 @@
 
 #include "../unit/app/TempDir.h"
 #include "app/ScriptedPrompts.h"
-#include "app/ZApp.h"
+#include "session/ZApp.h"
 #include "shell/ZMainFrame.h"
 
 #include <QApplication>
