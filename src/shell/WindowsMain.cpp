@@ -2,9 +2,9 @@
 
 #include "app/HandOverCommand.h"
 #include "app/Profile.h"
-#include "session/ZApp.h"
 #include "platform/QtInstanceLink.h"
 #include "resources/IconStrip.h"
+#include "session/ZApp.h"
 #include "shell/QtPrompts.h"
 #include "shell/ZMainFrame.h"
 

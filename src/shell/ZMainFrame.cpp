@@ -2,9 +2,9 @@
 
 #include "app/CommandIds.h"
 #include "app/Messages.h"
-#include "session/ZApp.h"
 #include "resources/DialogTemplates.h"
 #include "resources/IconStrip.h"
+#include "session/ZApp.h"
 #include "shell/ZAboutDialog.h"
 #include "shell/ZDisplayBar.h"
 #include "shell/ZFrameChild.h"

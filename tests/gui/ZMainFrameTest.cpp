@@ -6,6 +6,7 @@
 #include "shell/ZFrameChild.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +288,29 @@ TEST(ZMainFrame, OpenPathGoesToTheOverviewAndHandOverRaises) {
     f.frame->SetOverview(&overview);
     f.frame->OpenPath("/src");
     EXPECT_EQ(log, std::vector<std::string>{"open /src"});
+}
+
+TEST(ZMainFrame, ContextHelpShowsThePrompts) {
+    FrameFixture f;
+    f.frame->resize(900, 500);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    f.frame->UpdateCommands();
+    // Shift+F1: what's-this mode, in which a button shows its command's prompt.
+    f.frame->Action(ZMainFrame::kContextHelp)->trigger();
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    QWidget* print = f.frame->displayBar()->widgetForAction(f.frame->Action(57607));
+    EXPECT_EQ(print->whatsThis(), QStringLiteral("Print  scheduled pages."));
+
+    // The description's area answers for itself (command 32832).
+    ZDisplayBar* bar = f.frame->displayBar();
+    f.frame->SetDescription(QStringLiteral("80x63, tab 4 (3 files shown)."));
+    QTest::qWait(20);
+    ASSERT_TRUE(bar->showsDescription());
+    const QPoint inside = bar->descriptionRect().center();
+    QHelpEvent query(QEvent::QueryWhatsThis, inside, bar->mapToGlobal(inside));
+    EXPECT_TRUE(QCoreApplication::sendEvent(bar, &query));
 }
 
 } // namespace

@@ -42,6 +42,8 @@ TEST(CommandLine, ReadsEachCommandWithItsOptions) {
     EXPECT_EQ(Parse({}).cl.command, CommandLine::Command::Windows);
     EXPECT_EQ(Parse({"--help", "--bogus-after-help-is-still-an-error"}).ok, false);
     EXPECT_EQ(Parse({"-h"}).cl.command, CommandLine::Command::Help);
+    EXPECT_EQ(Parse({"--settings"}).cl.command, CommandLine::Command::Settings);
+    EXPECT_EQ(Parse({"some/file.c"}).cl.paths, std::vector<std::string>{"some/file.c"});
 }
 
 TEST(CommandLine, RefusesWrongUsage) {
