@@ -168,7 +168,9 @@ private:
     bool ScheduleNamedFile(const std::string& arg, const std::string& path);
     // One entry of the current directory; false when the run must stop.
     bool ScheduleOne(const std::string& shown, const ZFileEntry& entry);
-    void StatusLine(const std::string& shown, const ZFileEntry& entry);
+    void StatusLine(const std::string& shown, const ZScheduledFile& file);
+    // Makes `path` current unless it already is (each Set reloads the telltale).
+    void MakeCurrent(const std::string& path);
 
     int Print();
     int Update();
@@ -207,8 +209,13 @@ bool BatchRun::Schedule() {
     return true;
 }
 
+void BatchRun::MakeCurrent(const std::string& path) {
+    if (current_.Path() != path)
+        current_.Set(path);
+}
+
 bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path) {
-    current_.Set(path);
+    MakeCurrent(path);
     std::vector<ZFileEntry> entries;
     int failed = 0;
     if (cl_.all) {
@@ -239,20 +246,21 @@ bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path
 bool BatchRun::ScheduleNamedFile(const std::string& arg, const std::string& path) {
     const std::string dir = std::filesystem::path(path).parent_path().string();
     const std::string name = std::filesystem::path(path).filename().string();
-    current_.Set(dir.empty() ? "/" : dir);
-    std::vector<ZFileEntry> entries;
+    MakeCurrent(dir.empty() ? "/" : dir);
     // A file named on the command line is taken whatever the filter says,
-    // hidden and read-only ones too; devices and pipes are no sources.
-    const int failed = ZFileEntry::SearchDirectory(
-        current_.Path(), kAttrReadOnly | kAttrArchive | kAttrHidden, entries);
-    if (failed != 0) {
+    // hidden and read-only ones too; devices and pipes are no sources. Only
+    // this name is looked at, so that naming every file of a directory does
+    // not list the directory once per file.
+    ZFileEntry entry;
+    const int failed = ZFileEntry::FindInDirectory(
+        current_.Path(), name, kAttrReadOnly | kAttrArchive | kAttrHidden, entry);
+    if (failed == 0 && entry.IsFile())
+        return ScheduleOne(JoinShown("", arg), entry);
+    if (failed != 0 && failed != kNotFound) {
         prompts_.Notify(failed, arg);
         failed_ = true;
         return true;
     }
-    for (const ZFileEntry& entry : entries)
-        if (entry.IsFile() && entry.Text() == name)
-            return ScheduleOne(JoinShown("", arg), entry);
     prompts_.Notify(kReasonUnknown, arg);
     failed_ = true;
     return true;
@@ -260,10 +268,11 @@ bool BatchRun::ScheduleNamedFile(const std::string& arg, const std::string& path
 
 bool BatchRun::ScheduleOne(const std::string& shown, const ZFileEntry& entry) {
     const bool refusedBefore = prompts_.Refused();
-    const int result = overview_->ScheduleFile(entry);
+    ZScheduledFile* file = nullptr;
+    const int result = overview_->ScheduleFile(entry, &file);
     if (result == 0) {
-        if (cl_.command == C::Status)
-            StatusLine(shown, entry);
+        if (cl_.command == C::Status && file)
+            StatusLine(shown, *file);
         return true;
     }
     ++skipped_;
@@ -277,12 +286,9 @@ bool BatchRun::ScheduleOne(const std::string& shown, const ZFileEntry& entry) {
     return !(prompts_.Refused() && !refusedBefore);
 }
 
-void BatchRun::StatusLine(const std::string& shown, const ZFileEntry& entry) {
-    const ZScheduledFile* file = overview_->FindScheduledFile(entry);
-    if (!file)
-        return;
-    std::printf("%s  %s  %s\n", shown.c_str(), SelectionWord(ScheduledPrintSelection(*file)),
-                ScheduledSelectionText(*file).c_str());
+void BatchRun::StatusLine(const std::string& shown, const ZScheduledFile& file) {
+    std::printf("%s  %s  %s\n", shown.c_str(), SelectionWord(ScheduledPrintSelection(file)),
+                ScheduledSelectionText(file).c_str());
     std::fflush(stdout);
 }
 

@@ -140,8 +140,9 @@ int ZFileEntry::CompareExtensionOrder(const ZFileEntry& a, const ZFileEntry& b) 
 bool ZFileEntry::ListBefore(const ZFileEntry& a, const ZFileEntry& b, bool byExtension) {
     if (a.IsFile() != b.IsFile())
         return !a.IsFile();
-    const std::string ta = a.Text();
-    const std::string tb = b.Text();
+    std::string scratchA, scratchB;
+    const std::string_view ta = a.TextView(scratchA);
+    const std::string_view tb = b.TextView(scratchB);
     if (byExtension) {
         if (int c = CompareNoCase(RealExtension(ta), RealExtension(tb)))
             return c < 0;
@@ -149,6 +150,49 @@ bool ZFileEntry::ListBefore(const ZFileEntry& a, const ZFileEntry& b, bool byExt
     if (int c = CompareNoCase(ta, tb))
         return c < 0;
     return ta < tb; // names differing only in case: a fixed order all the same
+}
+
+bool ZFileEntry::Listed(int dirFd, const char* name, unsigned mask, ZFileEntry& out) {
+    const std::string_view nm(name);
+    struct stat st;
+    // Links are followed; a dangling one names nothing that can be listed.
+    if (::fstatat(dirFd, name, &st, 0) != 0)
+        return false;
+    unsigned attributes = 0;
+    const bool isDirectory = S_ISDIR(st.st_mode);
+    if (isDirectory)
+        attributes |= kAttrDirectory;
+    else if (S_ISREG(st.st_mode))
+        attributes |= kAttrArchive;
+    else
+        attributes |= kAttrSystem;
+    if (nm[0] == '.')
+        attributes |= kAttrHidden;
+    // No write bit at all reads as read-only even to a user who could write
+    // anyway (root), as in a listing.
+    // (Asked only when it can matter: the check costs a call per name.)
+    if ((mask & kAttrReadOnly) == 0 &&
+        ((st.st_mode & 0222) == 0 || ::faccessat(dirFd, name, W_OK, AT_EACCESS) != 0))
+        attributes |= kAttrReadOnly;
+    if ((attributes & ~mask) != 0)
+        return false;
+    out = FromName(nm, !isDirectory, Seconds(st.st_mtime));
+    return true;
+}
+
+int ZFileEntry::FindInDirectory(const std::string& directory, std::string_view name, unsigned mask,
+                                ZFileEntry& out) {
+    // Opened for reading, as a listing would be: a directory that cannot be
+    // listed gives the same message as SearchDirectory.
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return MessageForErrno(errno);
+    const std::string nm(name);
+    const bool found = !nm.empty() && nm != "." && nm != ".." &&
+                       nm.find('/') == std::string::npos && nm.find('\0') == std::string::npos &&
+                       Listed(dirFd, nm.c_str(), mask, out);
+    ::close(dirFd);
+    return found ? 0 : 1029;
 }
 
 int ZFileEntry::SearchDirectory(const std::string& directory, unsigned mask,
@@ -166,29 +210,9 @@ int ZFileEntry::SearchDirectory(const std::string& directory, unsigned mask,
         const std::string_view nm(d->d_name);
         if (nm == "." || nm == "..")
             continue;
-        struct stat st;
-        // Links are followed; a dangling one names nothing that can be listed.
-        if (::fstatat(dirFd, d->d_name, &st, 0) != 0)
-            continue;
-        unsigned attributes = 0;
-        const bool isDirectory = S_ISDIR(st.st_mode);
-        if (isDirectory)
-            attributes |= kAttrDirectory;
-        else if (S_ISREG(st.st_mode))
-            attributes |= kAttrArchive;
-        else
-            attributes |= kAttrSystem;
-        if (nm[0] == '.')
-            attributes |= kAttrHidden;
-        // No write bit at all reads as read-only even to a user who could write
-        // anyway (root), as in a listing.
-        // (Asked only when it can matter: the check costs a call per name.)
-        if ((mask & kAttrReadOnly) == 0 &&
-            ((st.st_mode & 0222) == 0 || ::faccessat(dirFd, d->d_name, W_OK, AT_EACCESS) != 0))
-            attributes |= kAttrReadOnly;
-        if ((attributes & ~mask) != 0)
-            continue;
-        out.push_back(FromName(nm, !isDirectory, Seconds(st.st_mtime)));
+        ZFileEntry entry;
+        if (Listed(dirFd, d->d_name, mask, entry))
+            out.push_back(std::move(entry));
     }
     ::closedir(dir);
     return 0;

@@ -49,6 +49,14 @@ public:
     bool IsFile() const { return (name[0] & kFileBit) != 0; }
     // What the user sees: the real name, or the key's text when there is none.
     std::string Text() const;
+    // The same without a copy: the real name itself, or the key's text built
+    // in `scratch`.
+    std::string_view TextView(std::string& scratch) const {
+        if (!realName.empty())
+            return realName;
+        scratch = KeyText();
+        return scratch;
+    }
     // The key as text: name, then a period and the extension when it has one,
     // bit 7 removed ("readme.txt", "readme").
     std::string KeyText() const;
@@ -74,6 +82,17 @@ public:
     // id when the directory cannot be read.
     static int SearchDirectory(const std::string& directory, unsigned mask,
                                std::vector<ZFileEntry>& out);
+    // The entry SearchDirectory would list for `name` alone, without listing
+    // the rest: 0 and `out` set, 1029 when there is no such name or its
+    // attributes are not all in `mask`, or the message id of a directory that
+    // cannot be read.
+    static int FindInDirectory(const std::string& directory, std::string_view name, unsigned mask,
+                               ZFileEntry& out);
+
+private:
+    // The entry of `name` in the open directory when its attributes all lie
+    // in `mask`.
+    static bool Listed(int dirFd, const char* name, unsigned mask, ZFileEntry& out);
 };
 
 } // namespace marlinde

@@ -94,20 +94,28 @@ int ZOverview::ScheduledState(const ZFileEntry& entry) const {
     return file ? ScheduledPrintSelection(*file) : 0;
 }
 
-int ZOverview::ScheduleFile(const ZFileEntry& entry) {
+int ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled) {
+    if (scheduled)
+        *scheduled = nullptr;
     if (!entry.IsFile())
         return 1;
-    if (FindScheduledFile(entry))
-        return 0;
     ZScheduleDirectory& dir =
         schedule_.MakeScheduleDirectory(directory_.Path(), directory_.IsWritable());
+    if (ZScheduledFile* found = schedule_.FindFile(dir, entry)) {
+        if (scheduled)
+            *scheduled = found;
+        return 0;
+    }
     ZScheduledFile& file = schedule_.AddFile(
         dir, entry, MakeScheduledFile(app_, pagination_, telltale_, directory_, entry),
         ByExtension());
     const int status = PaginateScheduled(file, telltale_);
     CloseScheduledSource(pagination_);
-    if (status == 0)
+    if (status == 0) {
+        if (scheduled)
+            *scheduled = &file;
         return 0;
+    }
     const std::string name = entry.Text();
     schedule_.RemoveScheduled({&dir, &file});
     if (status <= kLastPlainStatus)
@@ -122,20 +130,22 @@ void ZOverview::ResortSchedule() {
 }
 
 bool ZOverview::RevalidateSchedule() {
+    const std::string shown = directory_.Path();
     for (const auto& dir : schedule_.Directories()) {
+        // Changed pages are marked against the file's own directory's
+        // telltale, not the one the overview shows: that directory is made
+        // current once, before its first changed file.
+        bool switched = false;
         for (const auto& file : dir->files) {
             const std::uint32_t now = CurrentFileTime(*file);
             if (now != 0 && now == file->entry.time)
                 continue;
             file->entry.time = now;
-            // Changed pages are marked against the file's own directory's
-            // telltale, not the one the overview shows.
-            const std::string shown = directory_.Path();
-            if (dir->path != shown)
+            if (!switched && dir->path != directory_.Path()) {
                 directory_.Set(dir->path);
+                switched = true;
+            }
             const int status = RepaginateScheduled(*file, telltale_, now);
-            if (dir->path != shown && !shown.empty())
-                directory_.Set(shown);
             CloseScheduledSource(pagination_);
             if (status == 0) {
                 schedule_.FileRepaginated(*file);
@@ -145,17 +155,15 @@ bool ZOverview::RevalidateSchedule() {
             }
         }
     }
-    std::vector<const ZScheduledFile*> failed;
-    for (const auto& dir : schedule_.Directories())
-        for (const auto& file : dir->files)
-            if (ScheduledStatus(*file) != 0)
-                failed.push_back(file.get());
-    for (const ZScheduledFile* file : failed)
-        schedule_.RemoveScheduled(schedule_.EntryOf(*file));
+    if (!shown.empty() && directory_.Path() != shown)
+        directory_.Set(shown);
+    const bool removed = schedule_.RemoveFilesIf([](const ZScheduledFile& file) {
+        return ScheduledStatus(file) != 0;
+    }) > 0;
     schedule_.ListsChanged();
-    if (!failed.empty())
+    if (removed)
         ResortSchedule();
-    return !failed.empty();
+    return removed;
 }
 
 std::string ZOverview::DescriptionLine() const {

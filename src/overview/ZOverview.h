@@ -35,8 +35,10 @@ public:
 
     // Schedules a file of the current directory: 0 when it is (or already
     // was) scheduled, 1 when it was not but the caller may go on with further
-    // files, any other value when the caller should stop.
-    int ScheduleFile(const ZFileEntry& entry);
+    // files, any other value when the caller should stop. On 0, `scheduled`
+    // (when given) is the file's entry in the schedule, so that the caller
+    // need not look for it again.
+    int ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled = nullptr);
 
     ZScheduleDirectory* FindScheduleDirectory(const std::string& path) const {
         return schedule_.FindScheduleDirectory(path);

@@ -135,17 +135,40 @@ ZScheduleDirectory& ZSchedule::MakeScheduleDirectory(std::string_view path, bool
         [](const auto& d, std::string_view p) { return SchedulePathLess(d->path, p); });
     if (writable)
         ++writableDirectories_;
+    held_.insert(dir.get());
     return **directories_.insert(it, std::move(dir));
+}
+
+std::string FileIndexKey(const ZFileEntry& entry) {
+    const auto key = entry.Key();
+    std::string scratch;
+    const std::string_view text = entry.TextView(scratch);
+    std::string indexKey(reinterpret_cast<const char*>(key.data()), key.size());
+    indexKey.append(text);
+    return indexKey;
 }
 
 ZScheduledFile* ZSchedule::FindFile(const ZScheduleDirectory& directory,
                                     const ZFileEntry& entry) const {
-    const auto key = entry.Key();
-    const std::string text = entry.Text();
-    for (const auto& f : directory.files)
-        if (f->entry.Key() == key && f->entry.Text() == text)
-            return f.get();
-    return nullptr;
+    auto found = directory.byName.find(FileIndexKey(entry));
+    return found == directory.byName.end() ? nullptr : found->second;
+}
+
+void ZSchedule::Renumber(ZScheduleDirectory& directory, std::size_t from) {
+    for (std::size_t i = from; i < directory.files.size(); ++i)
+        directory.positions[directory.files[i].get()] = i;
+}
+
+std::size_t ZSchedule::PositionOf(const ZScheduleDirectory& directory, const ZScheduledFile* file) {
+    auto found = directory.positions.find(file);
+    return found == directory.positions.end() ? directory.files.size() : found->second;
+}
+
+void ZSchedule::Unindex(ZScheduleDirectory& directory, const ZScheduledFile& file) {
+    directory.positions.erase(&file);
+    auto found = directory.byName.find(FileIndexKey(file.entry));
+    if (found != directory.byName.end() && found->second == &file)
+        directory.byName.erase(found);
 }
 
 ZScheduledFile& ZSchedule::AddFile(ZScheduleDirectory& directory, const ZFileEntry& entry,
@@ -153,58 +176,119 @@ ZScheduledFile& ZSchedule::AddFile(ZScheduleDirectory& directory, const ZFileEnt
     auto file = std::make_unique<ZScheduledFile>();
     file->entry = entry;
     file->source = std::move(source);
+    return AddFile(directory, std::move(file), byExtension);
+}
+
+ZScheduledFile& ZSchedule::AddFile(ZScheduleDirectory& directory,
+                                   std::unique_ptr<ZScheduledFile> file, bool byExtension) {
     file->directory = &directory;
     ZScheduledFile& added = *file;
-    auto it =
-        std::upper_bound(directory.files.begin(), directory.files.end(), file,
-                         [byExtension](const auto& a, const auto& b) {
-                             return FileListLess(EntryOfFile(*a), EntryOfFile(*b), byExtension);
-                         });
+    const ZFileEntry& entry = added.entry;
+    // Files come mostly in list order: then the place is the end, and nothing moves.
+    auto it = directory.files.end();
+    if (!directory.files.empty() &&
+        FileListLess(entry, EntryOfFile(*directory.files.back()), byExtension))
+        it =
+            std::upper_bound(directory.files.begin(), directory.files.end(), file,
+                             [byExtension](const auto& a, const auto& b) {
+                                 return FileListLess(EntryOfFile(*a), EntryOfFile(*b), byExtension);
+                             });
+    const std::size_t at = static_cast<std::size_t>(it - directory.files.begin());
     directory.files.insert(it, std::move(file));
+    Renumber(directory, at);
+    // A second file of the same key and name (never made by ScheduleFile)
+    // leaves the index with the first, which FindFile found before.
+    directory.byName.try_emplace(FileIndexKey(entry), &added);
     Tell([&](ScheduleObserver& o) { o.FileAdded(added); });
     ListsChanged();
     return added;
 }
 
-void ZSchedule::RemoveScheduled(ScheduleEntry entry) {
-    if (!entry.directory)
-        return;
-    auto findDirectory = [&] {
-        return std::find_if(directories_.begin(), directories_.end(),
-                            [&](const auto& d) { return d.get() == entry.directory; });
-    };
-    auto dirIt = findDirectory();
-    if (dirIt == directories_.end())
-        return;
+ZSchedule::DirectoryPlace ZSchedule::PlaceOf(const ZScheduleDirectory* directory) const {
+    if (!directory || !held_.contains(directory))
+        return directories_.end();
+    auto it = std::lower_bound(
+        directories_.begin(), directories_.end(), directory->path,
+        [](const auto& d, const std::string& p) { return SchedulePathLess(d->path, p); });
+    if (it != directories_.end() && it->get() == directory)
+        return it;
+    return directories_.end();
+}
+
+void ZSchedule::Dismiss(std::vector<std::unique_ptr<ZScheduledFile>> leaving,
+                        const std::vector<const ZScheduleDirectory*>& emptied) {
     // Each file is out of the list before its observers hear that it leaves,
     // so that one walking the schedule no longer meets it, and destroyed only
     // after they all heard.
-    std::vector<std::unique_ptr<ZScheduledFile>> leaving;
-    auto& files = (*dirIt)->files;
-    if (entry.file) {
-        auto fileIt = std::find_if(files.begin(), files.end(),
-                                   [&](const auto& f) { return f.get() == entry.file; });
-        if (fileIt == files.end())
-            return;
-        leaving.push_back(std::move(*fileIt));
-        files.erase(fileIt);
-    } else {
-        leaving = std::move(files);
-        files.clear();
-    }
     for (auto& file : leaving) {
         Tell([&](ScheduleObserver& o) { o.FileRemoving(*file); });
         file.reset();
     }
-    // The directory's entry goes with its last file (unless an observer
-    // took it away already or scheduled another file into it).
-    dirIt = findDirectory();
-    if (dirIt != directories_.end() && (*dirIt)->files.empty()) {
-        if ((*dirIt)->writable)
-            --writableDirectories_;
-        directories_.erase(dirIt);
+    // A directory's entry goes with its last file (unless an observer took
+    // it away already or scheduled another file into it).
+    for (const ZScheduleDirectory* dir : emptied) {
+        auto dirIt = PlaceOf(dir);
+        if (dirIt != directories_.end() && (*dirIt)->files.empty()) {
+            if ((*dirIt)->writable)
+                --writableDirectories_;
+            held_.erase(dirIt->get());
+            directories_.erase(dirIt);
+        }
     }
     ListsChanged();
+}
+
+void ZSchedule::RemoveScheduled(ScheduleEntry entry) {
+    auto dirIt = PlaceOf(entry.directory);
+    if (dirIt == directories_.end())
+        return;
+    ZScheduleDirectory& dir = **dirIt;
+    std::vector<std::unique_ptr<ZScheduledFile>> leaving;
+    if (entry.file) {
+        const std::size_t at = PositionOf(dir, entry.file);
+        if (at >= dir.files.size())
+            return;
+        Unindex(dir, *entry.file);
+        leaving.push_back(std::move(dir.files[at]));
+        dir.files.erase(dir.files.begin() + static_cast<std::ptrdiff_t>(at));
+        Renumber(dir, at);
+    } else {
+        leaving = std::move(dir.files);
+        dir.files.clear();
+        dir.byName.clear();
+        dir.positions.clear();
+    }
+    Dismiss(std::move(leaving), {&dir});
+}
+
+std::size_t ZSchedule::RemoveFilesIf(const std::function<bool(const ZScheduledFile&)>& remove) {
+    std::vector<std::unique_ptr<ZScheduledFile>> leaving;
+    std::vector<const ZScheduleDirectory*> emptied;
+    for (const auto& d : directories_) {
+        ZScheduleDirectory& dir = *d;
+        std::size_t kept = 0;
+        const std::size_t before = leaving.size();
+        for (std::size_t i = 0; i < dir.files.size(); ++i) {
+            if (remove(*dir.files[i])) {
+                Unindex(dir, *dir.files[i]);
+                leaving.push_back(std::move(dir.files[i]));
+                continue;
+            }
+            if (kept != i)
+                dir.files[kept] = std::move(dir.files[i]);
+            ++kept;
+        }
+        if (leaving.size() == before)
+            continue;
+        dir.files.resize(kept);
+        Renumber(dir, 0);
+        if (dir.files.empty())
+            emptied.push_back(&dir);
+    }
+    const std::size_t removed = leaving.size();
+    if (removed > 0)
+        Dismiss(std::move(leaving), emptied);
+    return removed;
 }
 
 void ZSchedule::Clear() {
@@ -213,8 +297,10 @@ void ZSchedule::Clear() {
 }
 
 void ZSchedule::ResortSchedule(bool byExtension) {
-    for (auto& d : directories_)
+    for (auto& d : directories_) {
         SortFiles(*d, byExtension);
+        Renumber(*d, 0);
+    }
     ListsChanged();
 }
 
@@ -225,20 +311,16 @@ ScheduleEntry ZSchedule::First() const {
 }
 
 ScheduleEntry ZSchedule::ScheduleNext(ScheduleEntry entry) const {
-    if (!entry.directory)
-        return {};
-    auto dirIt = std::find_if(directories_.begin(), directories_.end(),
-                              [&](const auto& d) { return d.get() == entry.directory; });
+    auto dirIt = PlaceOf(entry.directory);
     if (dirIt == directories_.end())
         return {};
     const auto& files = (*dirIt)->files;
     std::size_t next = 0;
     if (entry.file) {
-        auto fileIt = std::find_if(files.begin(), files.end(),
-                                   [&](const auto& f) { return f.get() == entry.file; });
-        if (fileIt == files.end())
+        const std::size_t at = PositionOf(**dirIt, entry.file);
+        if (at >= files.size())
             return {};
-        next = static_cast<std::size_t>(fileIt - files.begin()) + 1;
+        next = at + 1;
     }
     if (next < files.size())
         return {dirIt->get(), files[next].get()};
@@ -248,11 +330,13 @@ ScheduleEntry ZSchedule::ScheduleNext(ScheduleEntry entry) const {
 }
 
 ScheduleEntry ZSchedule::EntryOf(const ZScheduledFile& file) const {
-    for (const auto& d : directories_)
-        for (const auto& f : d->files)
-            if (f.get() == &file)
-                return {d.get(), f.get()};
-    return {};
+    auto dirIt = PlaceOf(file.directory);
+    if (dirIt == directories_.end())
+        return {};
+    const std::size_t at = PositionOf(**dirIt, &file);
+    if (at >= (*dirIt)->files.size())
+        return {};
+    return {dirIt->get(), (*dirIt)->files[at].get()};
 }
 
 } // namespace marlinde

@@ -3,9 +3,12 @@
 #include "history/ZFileEntry.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace marlinde {
@@ -26,11 +29,17 @@ struct ZScheduledFile {
 };
 
 // One directory of the schedule list with its scheduled files, kept in the
-// order of the file list.
+// order of the file list. Only ZSchedule changes `files`: it keeps the name
+// index and the files' positions with them.
 struct ZScheduleDirectory {
     std::string path;
     bool writable = true; // not on a read-only (CD-ROM-like) mount
     std::vector<std::unique_ptr<ZScheduledFile>> files;
+    // FileIndexKey → the file, so that finding a file does not walk them all.
+    std::unordered_map<std::string, ZScheduledFile*> byName;
+    // Each file's index in `files`. Keyed by address, so that an entry that
+    // has left the schedule is told apart without being looked at.
+    std::unordered_map<const ZScheduledFile*, std::size_t> positions;
 
     std::size_t fileCount() const { return files.size(); }
 };
@@ -71,11 +80,18 @@ public:
     // Adds the file to the directory at its place in the given order.
     ZScheduledFile& AddFile(ZScheduleDirectory& directory, const ZFileEntry& entry,
                             std::unique_ptr<ZSourceFile> source, bool byExtension);
+    // The same for a file made beforehand (its entry and source set).
+    ZScheduledFile& AddFile(ZScheduleDirectory& directory, std::unique_ptr<ZScheduledFile> file,
+                            bool byExtension);
 
     // Removes a file (and its directory when it was the last one), or a
     // directory entry with all its files. The files are destroyed, each
     // after its observers heard that it leaves.
     void RemoveScheduled(ScheduleEntry entry);
+    // Removes every file for which `remove` holds (and the directories left
+    // empty) in one pass over each directory, as RemoveScheduled of each
+    // would. Gives how many files went.
+    std::size_t RemoveFilesIf(const std::function<bool(const ZScheduledFile&)>& remove);
     void Clear();
     // Sorts every directory's files again in the given order.
     void ResortSchedule(bool byExtension);
@@ -99,11 +115,30 @@ private:
     template <typename Event>
     void Tell(Event event);
 
+    using DirectoryPlace = std::vector<std::unique_ptr<ZScheduleDirectory>>::const_iterator;
+    // The place of `directory` among the directories, or end().
+    DirectoryPlace PlaceOf(const ZScheduleDirectory* directory) const;
+    // The index of `file` in `directory`, or its file count when it is not there.
+    static std::size_t PositionOf(const ZScheduleDirectory& directory, const ZScheduledFile* file);
+    // After the files of `directory` from `from` on moved: positions again.
+    static void Renumber(ZScheduleDirectory& directory, std::size_t from);
+    static void Unindex(ZScheduleDirectory& directory, const ZScheduledFile& file);
+    // Tells the observers that the files leave, destroys them, and removes
+    // the directories left empty.
+    void Dismiss(std::vector<std::unique_ptr<ZScheduledFile>> leaving,
+                 const std::vector<const ZScheduleDirectory*>& emptied);
+
     std::vector<std::unique_ptr<ZScheduleDirectory>> directories_;
+    // The directories held, known by address alone for the same reason.
+    std::unordered_set<const ZScheduleDirectory*> held_;
     int writableDirectories_ = 0;
     std::vector<ScheduleObserver*> observers_;
     int telling_ = 0;
 };
+
+// The index key of a directory file: its 11 key bytes and the name the user
+// sees (names alike but for the key stay apart, as FindFile tells them).
+std::string FileIndexKey(const ZFileEntry& entry);
 
 // File list order: directories first, then by real name (case ignored) or by
 // real extension first. Ties are broken by the exact name so the order is total.

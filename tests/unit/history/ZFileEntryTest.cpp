@@ -118,6 +118,25 @@ TEST(ZFileEntry, DirectorySearchFollowsTheAttributeMask) {
 
     std::vector<ZFileEntry> none;
     EXPECT_EQ(ZFileEntry::SearchDirectory(dir / "missing", kAttrAll, none), 1029);
+
+    // One name looked up alone gives what the search lists for it, or 1029.
+    for (unsigned mask :
+         {kAttrReadOnly | kAttrArchive | kAttrHidden, unsigned{kAttrArchive}, unsigned{kAttrAll}}) {
+        const V listed = search(mask);
+        for (const char* name : {"plain.c", ".hidden", "locked.txt", "sub", ".git", "pipe",
+                                 "dangling", "link.c", "absent", ".", "..", "sub/x"}) {
+            ZFileEntry e;
+            const int found = ZFileEntry::FindInDirectory(dir.path(), name, mask, e);
+            const std::string shown = std::string(name) + (found == 0 && !e.IsFile() ? "/" : "");
+            const bool inList = std::find(listed.begin(), listed.end(), shown) != listed.end();
+            EXPECT_EQ(found, inList ? 0 : 1029) << name << " mask " << mask;
+            if (found == 0) {
+                EXPECT_EQ(e.Text(), name);
+            }
+        }
+    }
+    ZFileEntry e;
+    EXPECT_EQ(ZFileEntry::FindInDirectory(dir / "missing", "plain.c", kAttrAll, e), 1029);
 }
 
 } // namespace

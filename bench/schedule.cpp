@@ -1,0 +1,80 @@
+// Scheduling many small files of one directory, as --status does: the file
+// list, ScheduleFile for each file and its status line, then the schedule
+// emptied. The time per file should not grow with the number of files.
+
+#include "app/ScriptedPrompts.h"
+#include "app/ZApp.h"
+#include "history/SourceFileFacts.h"
+#include "overview/ZOverview.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A directory of `count` one-line C files, made once per run and size.
+class SmallFiles {
+public:
+    explicit SmallFiles(int count) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "marlinde-bench-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        std::filesystem::create_directory(root_ + "/src");
+        for (int i = 0; i < count; ++i)
+            std::ofstream(root_ + "/src/file" + std::to_string(i) + ".c")
+                << "int v" << i << " = " << i << ";\n";
+    }
+    ~SmallFiles() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    std::string Source() const { return root_ + "/src"; }
+    std::string Profile() const { return root_ + "/MARLINDE.INI"; }
+
+private:
+    std::string root_;
+};
+
+SmallFiles& FilesOf(int count) {
+    static std::map<int, std::unique_ptr<SmallFiles>> made;
+    auto& files = made[count];
+    if (!files)
+        files = std::make_unique<SmallFiles>(count);
+    return *files;
+}
+
+void BM_ScheduleDirectory(benchmark::State& state) {
+    using namespace marlinde;
+    const int count = static_cast<int>(state.range(0));
+    SmallFiles& files = FilesOf(count);
+    ScriptedPrompts prompts;
+    ZApp app(files.Profile(), prompts);
+    app.Start();
+    app.SetTerminateHook([](int) {});
+    app.currentDirectory().RememberInProfile(false);
+    app.currentDirectory().Set(files.Source());
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        ZOverview overview(app, app.currentDirectory(), app.telltale(), app.pagination());
+        overview.FillFileList();
+        for (const ZFileEntry& entry : overview.fileList()) {
+            ZScheduledFile* file = nullptr;
+            if (overview.ScheduleFile(entry, &file) == 0 && file)
+                shown += ScheduledSelectionText(*file).size();
+        }
+        overview.schedule().Clear();
+    }
+    benchmark::DoNotOptimize(shown);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ScheduleDirectory)->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
