@@ -134,7 +134,9 @@ public:
         // stay as they were) instead of ending the process on the spot, so
         // the run can say so and exit with its status.
         app_.SetTerminateHook([](int) {});
-        // A batch run leaves the windows' last directory as it was.
+        // A batch run leaves the windows' last directory as it was, and the
+        // profile unwritten unless a setting really changes.
+        current_.RememberInProfile(false);
         curDir_ = app_.GetProfileString("Attributes", "CurDir");
         overview_ = std::make_unique<ZOverview>(app_, current_, telltale_, app_.pagination());
     }

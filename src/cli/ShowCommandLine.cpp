@@ -24,7 +24,8 @@ int RunShowCommand(const std::string& path, const ShowOptions& options) {
     ZApp app(Profile::DefaultPath(), prompts);
     app.Start();
     // Showing a file makes its directory current (its tab setting and
-    // telltale record apply), which writes CurDir; put the windows' one back.
+    // telltale record apply); the windows' CurDir stays as it was.
+    app.currentDirectory().RememberInProfile(false);
     const std::string curDir = app.GetProfileString("Attributes", "CurDir");
     const int status = ShowFile(app, path, options, std::cout, std::cerr);
     if (app.GetProfileString("Attributes", "CurDir") != curDir)

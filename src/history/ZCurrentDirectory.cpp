@@ -70,7 +70,8 @@ void ZCurrentDirectory::Set(const std::string& path) {
     RefreshExistence();
     if (telltale_)
         telltale_->Load();
-    settings_.profile().WriteString(kAttributes, "CurDir", path_);
+    if (rememberInProfile_)
+        settings_.profile().WriteString(kAttributes, "CurDir", path_);
 }
 
 const std::string& ZCurrentDirectory::Get() {

@@ -24,8 +24,12 @@ public:
     TelltaleFileLayer& files() { return *files_; }
 
     // Makes `path` current: flags, tab setting, existence, the telltale
-    // loaded, and CurDir written to the profile.
+    // loaded, and CurDir written to the profile (unless RememberInProfile
+    // was turned off).
     void Set(const std::string& path);
+    // Off for the command line: a batch run leaves the windows' last
+    // directory as it was, and writes no profile per directory it visits.
+    void RememberInProfile(bool on) { rememberInProfile_ = on; }
     // The path; when none is current yet, first makes current the profile's
     // CurDir, or the working directory when that is empty or cannot be read.
     const std::string& Get();
@@ -56,6 +60,7 @@ private:
     bool telltaleExists_ = false;
     bool autosaveExists_ = false;
     int tabSetting_ = 4;
+    bool rememberInProfile_ = true;
 };
 
 } // namespace marlinde

@@ -49,4 +49,13 @@ check "--stats shows ten lines" test "$(printf '%s\n' "$out" | wc -l)" -eq 10
 check "--stats counts the files" grep -q "^Files in schedule: $(ls "$src/samples" | wc -l)$" "$work/stdout"
 check "--stats shows the time in ms" grep -q "^Pagination time : [0-9]*ms$" "$work/stdout"
 
+# A batch run over several directories leaves the profile alone: CurDir stays
+# and no setting changed, so the file is not replaced (same inode and bytes).
+for d in one two three; do mkdir -p "$work/many/$d" && printf 'int %s;\n' "$d" >"$work/many/$d/$d.c"; done
+profile_before="$(stat -c %i "$MARLINDE_INI") $(sha256sum <"$MARLINDE_INI")"
+run --update "$work/many/one" "$work/many/two" "$work/many/three" --yes
+check "update over three directories succeeds ($err)" test "$rc" -eq 0
+check "each directory has its telltale" test -s "$work/many/three/marlinde.tta"
+check "the profile is not rewritten" test "$(stat -c %i "$MARLINDE_INI") $(sha256sum <"$MARLINDE_INI")" = "$profile_before"
+
 finish
