@@ -3,9 +3,9 @@
 // emptied. The time per file should not grow with the number of files.
 
 #include "app/ScriptedPrompts.h"
-#include "app/ZApp.h"
-#include "history/SourceFileFacts.h"
+#include "overview/SourceFileFacts.h"
 #include "overview/ZOverview.h"
+#include "session/ZApp.h"
 
 #include <benchmark/benchmark.h>
 
