@@ -31,8 +31,11 @@ struct FrameFixture {
     std::unique_ptr<ZApp> app;
     std::unique_ptr<ZMainFrame> frame;
 
-    FrameFixture() {
+    // `profile`: the profile file's text before the start, when given.
+    explicit FrameFixture(const std::string& profile = {}) {
         EnsureApplication();
+        if (!profile.empty())
+            WriteFile(dir.File("MARLINDE.INI"), profile);
         app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts);
         app->Start();
         frame = std::make_unique<ZMainFrame>(*app);

@@ -313,5 +313,21 @@ TEST(ZMainFrame, ContextHelpShowsThePrompts) {
     EXPECT_TRUE(QCoreApplication::sendEvent(bar, &query));
 }
 
+TEST(ZMainFrame, BarFontFromAnyProfileValue) {
+    // The bar font comes from the profile's Banner entry, whatever it holds.
+    for (const char* banner :
+         {"Banner.Face=No Such Face\nBanner.Height=0\n", "Banner.Height=-5\nBanner.Weight=99999\n",
+          "Banner.Height=2147483647\n", "Banner.Height=240\n"}) {
+        FrameFixture f(std::string("[Fonts]\n") + banner);
+        const QFont& font = f.frame->displayBar()->barFont();
+        EXPECT_GE(font.pointSizeF(), 3) << banner;
+        EXPECT_LE(font.pointSizeF(), 72) << banner;
+        EXPECT_GT(f.frame->displayBar()->descriptionMinWidth(), 4) << banner;
+    }
+    FrameFixture f("[Fonts]\nBanner.Height=240\n");
+    EXPECT_EQ(f.frame->displayBar()->barFont().pointSizeF(), 12);
+    EXPECT_EQ(f.frame->statusBar()->font(), f.frame->displayBar()->barFont());
+}
+
 } // namespace
 } // namespace marlinde
