@@ -364,4 +364,31 @@ void WriteDefaultAttributes(Profile& profile) {
     profile.WriteInt("Options", "Initialized", 1);
 }
 
+std::vector<std::string> OptionsSet(const ExtensionAttributes& record) {
+    std::vector<std::string> names;
+    if (record.sourceLine())
+        names.emplace_back("sourceLine");
+    if (record.functionPickup())
+        names.emplace_back("functionPickup");
+    auto add = [&](const auto& keys) {
+        for (const OptionKey& k : keys)
+            if (record.languageOption(k.bit))
+                names.emplace_back(k.key);
+    };
+    switch (static_cast<FileCategory>(record.category())) {
+    case FileCategory::CppC:
+        add(kCppOptions);
+        break;
+    case FileCategory::Fortran:
+        add(kFortranOptions);
+        break;
+    case FileCategory::Text:
+        add(kTextOptions);
+        break;
+    default:
+        break;
+    }
+    return names;
+}
+
 } // namespace marlinde

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marlinde {
 
@@ -144,5 +145,9 @@ private:
 // On the first start (Initialized in Options reads 0) writes the first-start
 // attribute entries and then Initialized=1; afterwards writes nothing.
 void WriteDefaultAttributes(Profile& profile);
+
+// The profile key names of the options that are on in `record`
+// (generalOptions, then the languageOptions bits of its category).
+std::vector<std::string> OptionsSet(const ExtensionAttributes& record);
 
 } // namespace marlinde

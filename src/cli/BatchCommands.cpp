@@ -5,6 +5,7 @@
 #include "cli/BatchProgress.h"
 #include "cli/BatchPrompts.h"
 #include "cli/CommandLine.h"
+#include "cli/SourceTree.h"
 #include "engine/PaginationContext.h"
 #include "engine/SourceIO.h"
 #include "engine/ZSourceFile.h"
@@ -26,6 +27,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <signal.h>
 #include <string>
@@ -167,6 +169,8 @@ private:
     // Schedules what the paths name. False when the run must stop.
     bool Schedule();
     bool ScheduleDirectory(const std::string& arg, const std::string& path);
+    // --recursive: the directory and every directory below it.
+    bool ScheduleTree(const std::string& arg, const std::string& root);
     bool ScheduleNamedFile(const std::string& arg, const std::string& path);
     // One entry of the current directory; false when the run must stop.
     bool ScheduleOne(const std::string& shown, const ZFileEntry& entry);
@@ -203,8 +207,13 @@ bool BatchRun::Schedule() {
             failed_ = true;
             continue;
         }
-        const bool go =
-            S_ISDIR(st.st_mode) ? ScheduleDirectory(arg, path) : ScheduleNamedFile(arg, path);
+        bool go;
+        if (!S_ISDIR(st.st_mode))
+            go = ScheduleNamedFile(arg, path);
+        else if (cl_.recursive)
+            go = ScheduleTree(arg, path);
+        else
+            go = ScheduleDirectory(arg, path);
         if (!go)
             return false;
     }
@@ -242,6 +251,28 @@ bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path
         if (!ScheduleOne(JoinShown(arg, entry.Text()), entry))
             return false;
     }
+    return true;
+}
+
+bool BatchRun::ScheduleTree(const std::string& arg, const std::string& root) {
+    const SourceTree tree = CollectSourceTree(root);
+    // A directory below the root is shown as the argument with its relative path.
+    auto shown = [&](const std::string& path) {
+        return path.size() <= root.size() ? arg : JoinShown(arg, path.substr(root.size() + 1));
+    };
+    for (const SourceTree::Skipped& s : tree.skipped) {
+        if (s.hidden) {
+            std::fprintf(stderr, "marlinde: skipped the hidden directory %s\n",
+                         shown(s.path).c_str());
+            continue;
+        }
+        std::fprintf(stderr, "marlinde: skipped %s: it cannot be read and written (%s)\n",
+                     shown(s.path).c_str(), std::strerror(s.error));
+        failed_ = true;
+    }
+    for (const std::string& dir : tree.directories)
+        if (!ScheduleDirectory(shown(dir), dir))
+            return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/Profile.h"
 #include "app/ScriptedPrompts.h"
 #include "app/Version.h"
+#include "cli/ClassifyCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/SettingsReport.h"
 #include "cli/ShowCommandLine.h"
@@ -40,6 +41,8 @@ int RunCommand(const CommandLine& cl, const PrinterSourceFactory& printers) {
         std::fputs("See marlinde --help for the batch commands.\n", stdout);
         return 0;
     }
+    case C::Classify:
+        return RunClassifyCommand(cl);
     case C::Show:
         return RunShowCommand(cl.paths.front(), ShowOptions{cl.kinds, cl.width});
     default:

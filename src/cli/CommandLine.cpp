@@ -18,7 +18,7 @@ constexpr CommandName kCommands[] = {
     {"--settings", CommandLine::Command::Settings}, {"--print", CommandLine::Command::Print},
     {"--update", CommandLine::Command::Update},     {"--fallback", CommandLine::Command::Fallback},
     {"--status", CommandLine::Command::Status},     {"--stats", CommandLine::Command::Stats},
-    {"--show", CommandLine::Command::Show},
+    {"--show", CommandLine::Command::Show},         {"--classify", CommandLine::Command::Classify},
 };
 
 bool ParseWidth(std::string_view text, int& width) {
@@ -115,6 +115,23 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
                 error = "--width needs a number from 1 to 255";
                 return false;
             }
+        } else if (arg == "--name") {
+            if (!takeValue(arg))
+                return false;
+            if (value.size() > 16) {
+                error = "--name takes at most 16 characters";
+                return false;
+            }
+            result.name = std::string(value);
+        } else if (arg == "--comment") {
+            if (!takeValue(arg))
+                return false;
+            if (value.size() > 4) {
+                error = "--comment takes at most 4 characters";
+                return false;
+            }
+            result.commentGiven = true;
+            result.comment = std::string(value);
         } else if (hasValue) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -126,6 +143,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             result.precis = true;
         } else if (arg == "--kinds") {
             result.kinds = true;
+        } else if (arg == "--recursive" || arg == "-r") {
+            result.recursive = true;
         } else {
             error = "unknown option " + std::string(arg);
             return false;
@@ -144,7 +163,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         error = "--kinds and --width belong to --show";
         return false;
     }
-    if (result.all && (cmd == C::Fallback || cmd == C::Show || cmd == C::Windows)) {
+    if ((!result.name.empty() || result.commentGiven) && cmd != C::Classify) {
+        error = "--name and --comment belong to --classify";
+        return false;
+    }
+    if (result.recursive &&
+        (cmd == C::Fallback || cmd == C::Show || cmd == C::Windows || cmd == C::Classify)) {
+        error = "--recursive belongs to --print, --update, --status and --stats";
+        return false;
+    }
+    if (result.all &&
+        (cmd == C::Fallback || cmd == C::Show || cmd == C::Windows || cmd == C::Classify)) {
         error = "--all belongs to --print, --update, --status and --stats";
         return false;
     }
@@ -156,6 +185,20 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         }
         if (result.yes || result.precis) {
             error = "--yes and --precis belong to a command";
+            return false;
+        }
+        return true;
+    case C::Classify:
+        if (result.paths.empty() || result.paths.size() > 2) {
+            error = "--classify needs an extension and, to set it, a category";
+            return false;
+        }
+        if (result.paths.size() == 1 && (!result.name.empty() || result.commentGiven)) {
+            error = "--name and --comment need a category";
+            return false;
+        }
+        if (result.yes || result.precis) {
+            error = "--yes and --precis belong to --print, --update, --status and --stats";
             return false;
         }
         return true;
@@ -179,13 +222,14 @@ std::string UsageText() {
     return R"usage(Usage:
   marlinde [FILE]                   open the windows (and FILE in an editing window);
                                     a running Marlinde is given FILE instead
-  marlinde --print PATH... [--output FILE.pdf] [--all] [--yes] [--precis]
-  marlinde --update PATH... [--all] [--yes] [--precis]
+  marlinde --print PATH... [--output FILE.pdf] [--all] [-r] [--yes] [--precis]
+  marlinde --update PATH... [--all] [-r] [--yes] [--precis]
   marlinde --fallback DIR [--yes]
-  marlinde --status PATH... [--all] [--precis]
-  marlinde --stats PATH... [--all] [--precis]
+  marlinde --status PATH... [--all] [-r] [--precis]
+  marlinde --stats PATH... [--all] [-r] [--precis]
   marlinde --show FILE [--kinds] [--width N]
   marlinde --settings
+  marlinde --classify EXT [CATEGORY [--name NAME] [--comment CODE]]
   marlinde --help | --version
 
 Marlinde divides sources into numbered pages, keeps a signature of every printed
@@ -221,10 +265,27 @@ Commands:
                     --kinds puts each line's draw kind before it, --width N sets
                     the display width.
   --settings        Print the version and the effective settings.
+  --classify EXT [CATEGORY]
+                    Teach Marlinde an extension (at most 3 characters, e.g.
+                    hpp or .py) as the windows' category dialog does: CATEGORY
+                    is assembler, basic, c (C++ and C), data, fortran, pascal,
+                    text or dontknow; --name gives the display name printed in
+                    the header (up to 16 characters; needed unless the profile
+                    has one), --comment the comment code of a text extension
+                    (up to 4 characters, e.g. "#").  The extension joins the
+                    standard list; its language options take their defaults.
+                    Files printed before keep the attributes their telltale
+                    file recorded.  Without CATEGORY, show what EXT is now.
 
 Options:
   --output FILE.pdf  Write the print to this PDF file.
   --all              Take every file of a directory, not only those the filter shows.
+  --recursive, -r    Take every directory below a directory too, in name order,
+                     each with its own telltale file: one question and one
+                     print for the whole tree.  Hidden directories are left
+                     out, and so are directories that cannot be read and
+                     written (named on standard error; the exit status is then
+                     1); symbolic links to directories are not followed.
   --yes, -y          Answer OK/Yes to the confirmations and warnings ("Print 3
                      pages from 2 files?", soft page break warnings, the
                      fallback question, a file that cannot be paginated).

@@ -18,17 +18,22 @@ struct CommandLine {
         Fallback,
         Status,
         Stats,
-        Show
+        Show,
+        Classify,
     };
 
     Command command = Command::Windows;
     std::vector<std::string> paths;
-    std::string output;  // --output FILE.pdf
-    bool all = false;    // a directory contributes every file, not the profile's filter
-    bool yes = false;    // confirmations and warnings answered OK/Yes when no one can be asked
-    bool precis = false; // binary files printed as a precis instead of skipped
-    bool kinds = false;  // --show: draw kind before each line
-    int width = 0;       // --show: display width, 0 = the file's line width
+    std::string output;     // --output FILE.pdf
+    bool all = false;       // a directory contributes every file, not the profile's filter
+    bool yes = false;       // confirmations and warnings answered OK/Yes when no one can be asked
+    bool precis = false;    // binary files printed as a precis instead of skipped
+    bool kinds = false;     // --show: draw kind before each line
+    int width = 0;          // --show: display width, 0 = the file's line width
+    bool recursive = false; // a directory contributes every directory below it too
+    std::string name;       // --classify: display name
+    bool commentGiven = false;
+    std::string comment; // --classify: comment code of a text extension
 };
 
 // Reads argv. Returns true when the command line is well formed; otherwise

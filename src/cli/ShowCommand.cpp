@@ -55,7 +55,7 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
         if (attributes.category() == static_cast<int>(FileCategory::Unclassified)) {
             err << "marlinde: " << name
                 << ": the extension of this file is not known; classify it in the windows "
-                   "first\n";
+                   "or with marlinde --classify first\n";
             return 1;
         }
     }
