@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWhatsThis>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -86,7 +87,7 @@ int ZDisplayBar::FreeLeft() const {
     int right = contentsRect().left();
     for (QAction* action : actions()) {
         QWidget* w = widgetForAction(action);
-        if (!w)
+        if (!w || !action->isVisible())
             continue;
         if (!w->isVisible() && isVisible())
             return width();
@@ -99,9 +100,18 @@ void ZDisplayBar::Relayout() {
     LayoutInput in;
     const QRect client = contentsRect();
     in.freeLeft = FreeLeft();
-    in.freeRight = client.right() - 1;
+    // The bar's right border: a little room before the window's edge.
+    in.freeRight = client.right() + 1 - 4;
+    // As high as the buttons.
     in.top = client.top() + 1;
     in.bottom = client.bottom();
+    for (QAction* action : actions()) {
+        if (QWidget* w = widgetForAction(action); w && !action->isSeparator()) {
+            in.top = w->geometry().top();
+            in.bottom = w->geometry().bottom() + 1;
+            break;
+        }
+    }
     in.textWidth = QFontMetrics(barFont_).horizontalAdvance(description_);
     in.minWidth = descriptionMinWidth_;
     in.pageWidth = pageFieldWidth_;
@@ -134,13 +144,8 @@ void ZDisplayBar::paintEvent(QPaintEvent* event) {
     if (!event->rect().intersects(layout_.area))
         return;
     QPainter p(this);
-    const QRect a = layout_.area;
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(a.topLeft(), a.topRight());
-    p.drawLine(a.topLeft(), a.bottomLeft());
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(a.bottomLeft(), a.bottomRight());
-    p.drawLine(a.topRight(), a.bottomRight());
+    // Sunken: shadow on the top and left edges, highlight on the others.
+    qDrawShadePanel(&p, layout_.area, palette(), true, 1);
     p.setFont(barFont_);
     p.setPen(palette().color(QPalette::WindowText));
     p.setBackgroundMode(Qt::TransparentMode);

@@ -26,7 +26,10 @@ namespace marlinde {
 //   state and returns true for the ids it handles. The window's own actions
 //   are its own to enable in UpdateCommands, called at the same times. Its
 //   own shortcuts use Qt::WidgetWithChildrenShortcut, so that they act only
-//   while the window has the focus.
+//   while the window has the focus. A window makes no action of its own for
+//   an id the frame has (Undo 57643, Print 57607, the tool bar's...) and
+//   gives none of its actions a key of accelerator table 1: two actions with
+//   one key cancel each other out, and tests find an action by its id.
 // - The page field (command 32832) and status pane 32833 are filled by the
 //   window that answers UpdateCommand for their ids by setting the action's
 //   text; only such a window shows the page field.

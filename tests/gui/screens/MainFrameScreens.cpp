@@ -3,7 +3,10 @@
 #include "shell/QtPrompts.h"
 #include "shell/ZAboutDialog.h"
 #include "shell/ZDisplayBar.h"
+#include "shell/ZFrameChild.h"
 
+#include <QAction>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTest>
 
@@ -22,6 +25,33 @@ TEST(MainFrameScreens, EmptyFrame) {
     f.frame->UpdateCommands();
     QTest::qWait(50);
     EXPECT_TRUE(test::SaveScreen(*f.frame, "mainframe"));
+}
+
+// A window that shows its page in the page field, as an editing window does.
+class PagedChild : public QWidget, public ZFrameChild {
+public:
+    bool UpdateCommand(int id, QAction& action) override {
+        if (id != ZMainFrame::kPageField && id != ZMainFrame::kStatusPane)
+            return false;
+        action.setText(id == ZMainFrame::kPageField ? QStringLiteral("Page 12.1")
+                                                    : QStringLiteral("431"));
+        return true;
+    }
+};
+
+TEST(MainFrameScreens, PageField) {
+    test::FrameFixture f;
+    f.frame->resize(f.frame->minimumSize().expandedTo(QSize(760, 480)));
+    auto* child = new PagedChild;
+    child->setWindowTitle(QStringLiteral("LINES.C"));
+    f.frame->AddChild(child, child)->showMaximized();
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    f.frame->SetDescription(QStringLiteral("80x63, tab 4, C++ and C"));
+    f.frame->UpdateCommands();
+    QTest::qWait(50);
+    ASSERT_TRUE(f.frame->displayBar()->showsPageField());
+    EXPECT_TRUE(test::SaveScreen(*f.frame, "mainframe-page-field"));
 }
 
 TEST(MainFrameScreens, AboutBox) {
