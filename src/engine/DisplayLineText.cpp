@@ -79,23 +79,30 @@ std::string IndexLineText(std::string_view title, unsigned major, int width) {
     return line;
 }
 
-std::string PageBreakLineText(PageNumber number, int kind, std::string_view title, int width,
-                              bool suppressesHeader) {
-    std::string text = FormatPageNumber(number);
-    std::string_view t;
+PageBreakLineParts LayOutPageBreakLine(PageNumber number, int kind, std::string_view title,
+                                       int width, bool suppressesHeader) {
+    PageBreakLineParts parts;
+    parts.number = FormatPageNumber(number);
     if (kind == kTopicBreak || kind == kGroupTopicBreak) {
         if (!title.empty() && title[0] == kProvisionalTitle)
-            t = ShownTitle(title);
+            parts.title = ShownTitle(title);
         else if (suppressesHeader)
-            t = "<Header & Footer Suppressed>";
+            parts.title = "<Header & Footer Suppressed>";
         else
-            t = title;
+            parts.title = title;
     }
-    const long a = static_cast<long>(text.size());
-    const long b = static_cast<long>(Columns(t));
-    const long gap = width < a + b + 3 ? 3 : width - a - b;
-    text.append(static_cast<std::size_t>(gap), '-');
-    text.append(t);
+    const long a = static_cast<long>(parts.number.size());
+    const long b = static_cast<long>(Columns(parts.title));
+    parts.gap = width < a + b + 3 ? 3 : width - a - b;
+    return parts;
+}
+
+std::string PageBreakLineText(PageNumber number, int kind, std::string_view title, int width,
+                              bool suppressesHeader) {
+    PageBreakLineParts parts = LayOutPageBreakLine(number, kind, title, width, suppressesHeader);
+    std::string text = std::move(parts.number);
+    text.append(static_cast<std::size_t>(parts.gap), '-');
+    text.append(parts.title);
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace marlinde {
 
@@ -44,6 +45,9 @@ ZSourceFile::ZSourceFile(PaginationContext& context, std::string directory, std:
       attributes_(attributes), recordPool_(context.blocks), nodePool_(context.blocks) {}
 
 ZSourceFile::~ZSourceFile() {
+    if (SourceFileView* view = std::exchange(view_, nullptr)) {
+        view->SourceFileDestroyed();
+    }
     scanner_.reset();
     ResetPageModel();
 }
@@ -124,6 +128,7 @@ PageBreak* ZSourceFile::AppendBreak(std::int32_t offset, int kind, std::string_v
 
 void ZSourceFile::PrepareScan() {
     status_ = 0;
+    editsPending_ = false; // the breaks are read from the file again
     ResetPageModel();
     scanner_.reset(); // its title cache points into the node pool
     firstBreak_ = lastBreak_ = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/PageBreakEditor.h"
 #include "engine/PageModel.h"
 #include "engine/Scanner.h"
+#include "engine/SourceFileView.h"
 
 #include <cstdint>
 #include <functional>
@@ -176,6 +177,13 @@ public:
     // the message id reported (nothing is written when the history holds no
     // edit or the file cannot be updated).
     int SaveEdits();
+    // Whether SaveEdits has anything to write: an edit in the history, or
+    // edits a failed save kept in memory.
+    bool HasPendingEdits() const;
+    // The editing window showing the file, or none; told when the file goes.
+    SourceFileView* View() const { return view_; }
+    void SetView(SourceFileView* view) { view_ = view; }
+
     // The version of the file the last pagination read.
     const FileIdentity& PaginatedIdentity() const { return paginatedIdentity_; }
     // Last-write time (seconds since 1970) found after the last save; 0 if none.
@@ -230,6 +238,8 @@ private:
     int printSelection_ = 17; // ChangedPages
     FileIdentity paginatedIdentity_;
     std::uint32_t modificationTime_ = 0;
+    bool editsPending_ = false; // a save failed and left the edits in memory
+    SourceFileView* view_ = nullptr;
     // The line ReadLine read last (MarkerAllowedAfterCurrent looks back from it).
     // Its address finds its index, when it is one of this file's records.
     std::uintptr_t lastReadAddress_ = 0;

@@ -412,10 +412,16 @@ int ZSourceFile::DeletePageBreak(uint32_t line) {
     return DeleteAtCursor();
 }
 
+bool ZSourceFile::HasPendingEdits() const {
+    return editsPending_ || (context_.editHistory != nullptr && context_.editHistory->CanUndo());
+}
+
 int ZSourceFile::SaveEdits() {
     SourceIO& io = context_.sourceIO;
     ZEditHistory* history = context_.editHistory;
-    const bool edited = history != nullptr && history->CanUndo();
+    // Edits a failed save left in memory are written at the next save, even
+    // though the history that held them has been cleared since.
+    const bool edited = (history != nullptr && history->CanUndo()) || editsPending_;
     if (history != nullptr) {
         history->Clear();
     }
@@ -467,6 +473,7 @@ int ZSourceFile::SaveEdits() {
             result == 1043 || (paginatedIdentity_.valid && ::stat(Path().c_str(), &st) == 0 &&
                                !(FileIdentity::Of(st) == paginatedIdentity_));
         if (!changed) {
+            editsPending_ = true;
             return result;
         }
     } else {
@@ -479,6 +486,7 @@ int ZSourceFile::SaveEdits() {
         }
     }
     // The file on disk is what counts now (the new text, or another program's).
+    editsPending_ = false;
     ResetStatus();
     Paginate();
     if (PaginationStatus() >= 1000) {

@@ -137,9 +137,15 @@ bool ZOverview::RevalidateSchedule() {
         // current once, before its first changed file.
         bool switched = false;
         for (const auto& file : dir->files) {
-            const std::uint32_t now = CurrentFileTime(*file);
+            std::uint32_t now = CurrentFileTime(*file);
             if (now != 0 && now == file->entry.time)
                 continue;
+            // Edits still in memory are saved first: the save refuses to write
+            // over another program's change and says so, so nothing goes silently.
+            if (file->source && file->source->HasPendingEdits()) {
+                file->source->SaveEdits();
+                now = CurrentFileTime(*file);
+            }
             file->entry.time = now;
             if (!switched && dir->path != directory_.Path()) {
                 directory_.Set(dir->path);

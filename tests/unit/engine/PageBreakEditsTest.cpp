@@ -624,8 +624,15 @@ TEST(PageBreakEdits, FailingRewriteReportsAndLeavesTheSource) {
             EXPECT_FALSE(fs::exists(bench.Path("~KORDEL~.TMP")));
             ASSERT_EQ(bench.prompts.questions().size(), 1u);
             EXPECT_EQ(bench.prompts.questions()[0].messageId, result);
-            // The edit stays in memory.
+            // The edit stays in memory, and the next save writes it although
+            // the history was cleared.
             EXPECT_EQ(Breaks(file), (std::vector<Break>{{40, kTopicBreak, "Fails"}}));
+            EXPECT_FALSE(bench.history.CanUndo());
+            EXPECT_TRUE(file.HasPendingEdits());
+            bench.context.sourceIO.SetFileLayer(nullptr);
+            EXPECT_EQ(file.SaveEdits(), 0);
+            EXPECT_EQ(ReadFile(bench.Path("f.c")), Inserted(original, 40, "//* Fails */\r\n"));
+            EXPECT_FALSE(file.HasPendingEdits());
         }
     }
 }

@@ -166,5 +166,25 @@ TEST(ZOverview, RevalidateRepaginatesEditedFilesAndDropsDeletedOnes) {
     EXPECT_FALSE(h.overview->RevalidateSchedule());
 }
 
+TEST(ZOverview, RevalidateNeverWritesPendingEditsOverAnotherProgramsChange) {
+    OverviewHarness h;
+    h.Write("src/both.c", OverviewHarness::CSource(10));
+    ASSERT_EQ(h.Schedule("src", "both.c"), 0);
+    ZSourceFile& file = *h.Scheduled("src", "both.c")->source;
+    file.SeekDisplayLine(5);
+    file.InsertPageBreak(kTopicBreak, "Mine");
+    ASSERT_TRUE(file.HasPendingEdits());
+
+    const std::string theirs = OverviewHarness::CSource(12, {{3, "/** Theirs */"}});
+    h.Write("src/both.c", theirs, 5);
+    h.overview->RevalidateSchedule();
+    EXPECT_EQ(h.Bytes("src/both.c"), theirs);
+    ASSERT_FALSE(h.prompts.questions().empty());
+    EXPECT_EQ(h.prompts.questions()[0].messageId, 1043);
+    EXPECT_FALSE(file.HasPendingEdits());
+    ASSERT_NE(file.FirstBreak()->next, nullptr);
+    EXPECT_STREQ(file.FirstBreak()->next->title, "Theirs");
+}
+
 } // namespace
 } // namespace marlinde::test
