@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace marlinde {
+
+class ZEditFrame;
+class ZSourceFile;
+
+// What an editing window needs of the main window around it: a place in the
+// window area, the overview to return to, and the description bar, the page
+// field and the source-line indicator it writes to. Without a host an
+// editing window stands on its own (the tests' case).
+class EditWindowHost {
+public:
+    virtual ~EditWindowHost() = default;
+
+    // A new editing window goes into the window area and is shown.
+    virtual void AddEditWindow(ZEditFrame& frame) = 0;
+    virtual void ActivateEditWindow(ZEditFrame& frame) = 0;
+    // To Parent Directory: the overview's window becomes the active one.
+    virtual void ActivateOverview() = 0;
+    // The file of the editing window that became active (the overview
+    // selects and repaints its entry).
+    virtual void EditWindowActivated(ZSourceFile&) {}
+
+    virtual void ShowDescription(const std::string& text) = 0;
+    // Indicator 32832: "Page 12.1".
+    virtual void ShowPageField(const std::string& text) = 0;
+    // Indicator 32833: "00042", empty when it is disabled.
+    virtual void ShowSourceLine(const std::string& text) = 0;
+};
+
+} // namespace marlinde

@@ -1,0 +1,156 @@
+#include "editing/ZEditFrame.h"
+
+#include "app/Messages.h"
+#include "app/ZApp.h"
+#include "editing/EditCommandIds.h"
+#include "editing/EditWindowHost.h"
+#include "editing/ZEditDoc.h"
+#include "editing/ZEditView.h"
+#include "editing/ZPageRangeBar.h"
+#include "editing/ZTitleBar.h"
+#include "engine/ZSourceFile.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace marlinde {
+
+ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget* parent)
+    : QMdiSubWindow(parent), document_(std::make_unique<ZEditDoc>(file.Path())) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("ZEditFrame"));
+    setWindowTitle(QString::fromStdString(document_->PathName()));
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // In the order the frame makes them: title bar, scroller, page range bar.
+    titleBar_ = new ZTitleBar(content);
+    scroller_ = new QWidget(content);
+    scroller_->setObjectName(QStringLiteral("ctl104"));
+    rangeBar_ = new ZPageRangeBar(content);
+    view_ = new ZEditView(app, file, host, content);
+    view_->SetBars(titleBar_, rangeBar_, scroller_);
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(view_, 1);
+    middle->addWidget(scroller_);
+    column->addWidget(titleBar_);
+    column->addLayout(middle, 1);
+    column->addWidget(rangeBar_);
+    setWidget(content);
+
+    using namespace command;
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+    AddCommand(kFirstPage, {ctrl(Qt::Key_Home)});
+    AddCommand(kPreviousPage, {ctrl(Qt::Key_PageUp)});
+    AddCommand(kNextPage, {ctrl(Qt::Key_PageDown)});
+    AddCommand(kLastPage, {ctrl(Qt::Key_End)});
+    AddCommand(kPreviousScreen, {QKeySequence(Qt::Key_PageUp)});
+    AddCommand(kNextScreen, {QKeySequence(Qt::Key_PageDown)});
+    AddCommand(kLineUp, {QKeySequence(Qt::Key_Up)});
+    AddCommand(kLineDown, {QKeySequence(Qt::Key_Down)});
+    AddCommand(kUndo, {ctrl(Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    AddCommand(kRedo, {ctrl(Qt::Key_A)});
+    AddCommand(kAddUpdatePageBreak, {QKeySequence(Qt::Key_Insert)});
+    AddCommand(kDeletePageBreak, {QKeySequence(Qt::Key_Delete)});
+    AddCommand(kToParentDirectory, {});
+    // Escape cancels a title edit (the title bar's own accelerators).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, view_, &ZEditView::CancelTitleEdit);
+
+    connect(view_, &ZEditView::commandStateChanged, this, &ZEditFrame::UpdateCommands);
+    connect(view_, &ZEditView::closeRequested, this, [this] {
+        hide();
+        deleteLater();
+    });
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                const bool was = before.testFlag(Qt::WindowActive);
+                const bool is = now.testFlag(Qt::WindowActive);
+                if (was != is && !closing_)
+                    view_->OnActivateView(is);
+            });
+    UpdateCommands();
+}
+
+ZEditFrame::~ZEditFrame() = default;
+
+QAction* ZEditFrame::AddCommand(int commandId, std::initializer_list<QKeySequence> keys) {
+    auto* action = new QAction(this);
+    action->setObjectName(QStringLiteral("cmd%1").arg(commandId));
+    if (const char* prompt = CommandPrompt(commandId)) {
+        action->setStatusTip(QString::fromUtf8(prompt));
+        action->setWhatsThis(QString::fromUtf8(prompt));
+    }
+    action->setShortcuts(QList<QKeySequence>(keys));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, [this, commandId] { view_->OnCommand(commandId); });
+    addAction(action);
+    return action;
+}
+
+QAction* ZEditFrame::action(int commandId) const {
+    return findChild<QAction*>(QStringLiteral("cmd%1").arg(commandId), Qt::FindDirectChildrenOnly);
+}
+
+void ZEditFrame::UpdateCommands() {
+    for (int id : {command::kUndo, command::kRedo, command::kAddUpdatePageBreak,
+                   command::kDeletePageBreak, command::kToParentDirectory}) {
+        if (QAction* a = action(id))
+            a->setEnabled(view_->CommandEnabled(id));
+    }
+}
+
+void ZEditFrame::closeEvent(QCloseEvent* event) {
+    // Leaving the window writes its page breaks first.
+    if (!closing_) {
+        view_->OnActivateView(false);
+        closing_ = true;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+ZEditFrame* EditFrameOf(const ZSourceFile& file) {
+    auto* view = dynamic_cast<ZEditView*>(file.View());
+    if (view == nullptr)
+        return nullptr;
+    for (QObject* o = view->parent(); o != nullptr; o = o->parent())
+        if (auto* frame = qobject_cast<ZEditFrame*>(o))
+            return frame;
+    return nullptr;
+}
+
+int OpenFileDisplay(ZApp& app, ZSourceFile& file, std::uint32_t n, EditWindowHost* host) {
+    if (const int error = file.LoadText(); error != 0)
+        return error;
+    ZEditFrame* frame = EditFrameOf(file);
+    if (frame == nullptr) {
+        frame = new ZEditFrame(app, file, host);
+        if (host != nullptr)
+            host->AddEditWindow(*frame);
+        else
+            frame->show();
+    } else if (host != nullptr) {
+        host->ActivateEditWindow(*frame);
+    } else {
+        frame->show();
+        frame->raise();
+        frame->activateWindow();
+    }
+    if (n != 0)
+        frame->view()->ScrollTo(n);
+    return 0;
+}
+
+void RelayoutFileDisplay(ZSourceFile& file) {
+    if (auto* view = dynamic_cast<ZEditView*>(file.View()))
+        view->FileRepaginated();
+}
+
+} // namespace marlinde

@@ -1,0 +1,1086 @@
+#include "editing/ZEditView.h"
+
+#include "app/UserPrompts.h"
+#include "app/ZApp.h"
+#include "editing/EditCommandIds.h"
+#include "editing/EditWindowHost.h"
+#include "editing/ZEditHistory.h"
+#include "editing/ZPageRangeBar.h"
+#include "editing/ZTitleBar.h"
+#include "engine/DisplayLineText.h"
+#include "engine/PageBreak.h"
+#include "engine/PageModel.h"
+#include "engine/PageNumber.h"
+#include "engine/ZSourceFile.h"
+#include "print/PrintText.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace marlinde {
+
+namespace {
+
+QColor ToColor(Colour c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+// A display line number moved by a signed count, never below 0.
+std::uint32_t Moved(std::uint32_t line, long long by) {
+    const long long n = static_cast<long long>(line) + by;
+    return n < 0 ? 0 : static_cast<std::uint32_t>(std::min<long long>(n, 0xFFFFFFFELL));
+}
+
+// The characters of a function name as identifier mode picks it up.
+bool IdentifierChar(QChar c) {
+    return c == u':' || c == u'_' || c == u'$' || c == u'#' || c == u'~' || c == u'.' ||
+           (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
+QFont ZEditView::ScreenFont(const StoredFont& stored) {
+    QFont font(QString::fromUtf8(stored.face.data(), static_cast<qsizetype>(stored.face.size())));
+    // Heights are twentieths of a point; a height read from the profile may
+    // be anything, so keep it to sizes a screen can show.
+    const int height = stored.height < 0 ? -stored.height : stored.height;
+    font.setPointSizeF(height >= 60 && height <= 2000 ? height / 20.0 : 10.0);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(stored.weight, 100, 900)));
+    font.setItalic(stored.italic);
+    // Display lines are drawn in fixed character cells.
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setKerning(false);
+    return font;
+}
+
+QCursor ZEditView::DropCursor(bool allowed, qreal ratio) {
+    const int size = 32;
+    QPixmap pixmap(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    // An arrow, as the standard pointer, with a mark below it.
+    QPainterPath arrow;
+    arrow.moveTo(1, 1);
+    arrow.lineTo(1, 17);
+    arrow.lineTo(5, 13);
+    arrow.lineTo(8, 20);
+    arrow.lineTo(10, 19);
+    arrow.lineTo(7, 12);
+    arrow.lineTo(12, 12);
+    arrow.closeSubpath();
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(Qt::black);
+    p.drawPath(arrow);
+    const QRectF mark(14, 16, 14, 14);
+    if (allowed) {
+        // A page with a break across it: the break may go here.
+        p.setPen(QPen(Qt::black, 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(mark);
+        p.setPen(QPen(Qt::black, 2.0));
+        p.drawLine(QPointF(mark.left() + 2, mark.center().y()),
+                   QPointF(mark.right() - 2, mark.center().y()));
+    } else {
+        // A circle struck through: no drop.
+        p.setPen(QPen(Qt::red, 2.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(mark.adjusted(1, 1, -1, -1));
+        p.drawLine(QPointF(mark.left() + 3.5, mark.top() + 3.5),
+                   QPointF(mark.right() - 3.5, mark.bottom() - 3.5));
+    }
+    p.end();
+    return QCursor(pixmap, 1, 1);
+}
+
+ZEditView::ZEditView(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget* parent)
+    : QAbstractScrollArea(parent), app_(app), file_(&file), host_(host),
+      monochrome_(app.monochrome() != 0), lineWidth_(file.Attributes().lineWidth()) {
+    setObjectName(QStringLiteral("ZEditView"));
+    file_->SetView(this);
+    textColour_ = ToColor(app.textColour());
+    headerColour_ = monochrome_ ? textColour_ : ToColor(app.headerColour());
+    commentColour_ = monochrome_ ? textColour_ : ToColor(app.commentColour());
+    boldColour_ = monochrome_ ? textColour_ : ToColor(app.boldColour());
+    const QPalette palette = QApplication::palette();
+    highlightTextColour_ = palette.color(QPalette::Active, QPalette::HighlightedText);
+    highlightColour_ = palette.color(QPalette::Active, QPalette::Highlight);
+
+    displayFont_ = ScreenFont(app.font(monochrome_ ? FontId::TextMono : FontId::Display));
+    commentMono_ = ScreenFont(app.font(FontId::CommentMono));
+    boldMono_ = ScreenFont(app.font(FontId::BoldMono));
+    const QFontMetrics metrics(displayFont_);
+    lineHeight_ = std::max(1, metrics.height() + metrics.leading());
+    // The cell is the advance of one character: the display fonts are
+    // fixed-pitch, and text runs advance by exactly this.
+    charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
+    ascent_ = metrics.ascent();
+
+    // Drawn on paper whatever the desktop's theme.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setRange(0, 100);
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(10);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &ZEditView::OnScrollAction);
+}
+
+ZEditView::~ZEditView() {
+    if (file_ != nullptr && file_->View() == this)
+        file_->SetView(nullptr);
+}
+
+void ZEditView::SetBars(ZTitleBar* titleBar, ZPageRangeBar* rangeBar, QWidget* scroller) {
+    titleBar_ = titleBar;
+    rangeBar_ = rangeBar;
+    scroller_ = scroller;
+    if (rangeBar_ != nullptr)
+        rangeBar_->SetFile(file_);
+    if (titleBar_ != nullptr) {
+        connect(titleBar_, &ZTitleBar::accepted, this, [this] {
+            if (!busy_)
+                FinishTitleEdit(true);
+        });
+        connect(titleBar_, &ZTitleBar::cancelled, this, &ZEditView::CancelTitleEdit);
+    }
+}
+
+void ZEditView::SourceFileDestroyed() {
+    busy_ = true;
+    file_ = nullptr;
+    editing_ = false;
+    dragSource_ = dragOrigin_ = kNone;
+    emit closeRequested();
+}
+
+bool ZEditView::Updatable() const {
+    return file_ != nullptr && file_->DirectoryWritable() && file_->CanUpdate();
+}
+
+void ZEditView::Notify(int messageId) {
+    app_.prompts().Ask(messageId, PromptButtons::Ok, PromptIcon::Exclamation,
+                       file_ != nullptr ? file_->Name() : std::string());
+}
+
+void ZEditView::SetRedraw(bool on) {
+    viewport()->setUpdatesEnabled(on);
+}
+
+QString ZEditView::Decode(const std::string& bytes) const {
+    const auto size = static_cast<qsizetype>(bytes.size());
+    return IsValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), size)
+                              : QString::fromLatin1(bytes.data(), size);
+}
+
+int ZEditView::IndexWidth() const {
+    const int fits = textRect_.right() < 0 ? 0 : (textRect_.right() + 1) / charWidth_;
+    return std::max(1, std::min(lineWidth_, fits));
+}
+
+std::uint32_t ZEditView::LineAt(int y) const {
+    if (textRect_.isEmpty() || y < textRect_.top())
+        return kNone;
+    return Moved(top_, (y - textRect_.top()) / lineHeight_);
+}
+
+// Sizing ---------------------------------------------------------------
+
+void ZEditView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (busy_)
+        return;
+    busy_ = true;
+    Layout(viewport()->width(), viewport()->height());
+    busy_ = false;
+}
+
+void ZEditView::Layout(int cx, int cy) {
+    clientHeight_ = cy;
+    clientWidth_ = cx;
+    linesPerScreen_ = static_cast<std::uint32_t>(std::max(0, cy / lineHeight_));
+    last_ = file_->LastDisplayLine();
+    if (last_ == kNoDisplayLine)
+        last_ = 0;
+    laidOutLines_ = file_->TotalDisplayLines();
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (cx < barWidth) {
+        if (cx != 0 && cy != 0)
+            verticalScrollBar()->hide();
+        textRect_ = QRect();
+        top_ = 0;
+    } else {
+        const int height = static_cast<int>(linesPerScreen_) * lineHeight_;
+        textRect_ = QRect(0, (cy - height) / 2, cx, height);
+        if (scroller_ != nullptr)
+            scroller_->show();
+        ScrollTo(top_);
+    }
+    if (host_ != nullptr)
+        host_->ShowDescription(file_->Describe(static_cast<unsigned>(app_.lineWidth()),
+                                               static_cast<unsigned>(app_.linesPerPage()),
+                                               static_cast<unsigned>(app_.CurrentTabSetting())));
+}
+
+void ZEditView::RelayoutFileDisplay() {
+    if (busy_ || file_ == nullptr)
+        return;
+    busy_ = true;
+    Layout(viewport()->width(), viewport()->height());
+    busy_ = false;
+    viewport()->update();
+}
+
+void ZEditView::FileRepaginated() {
+    if (busy_ || file_ == nullptr)
+        return;
+    if (editing_) {
+        // The provisional page break went with the old pagination.
+        editing_ = false;
+        dragOrigin_ = kNone;
+        EndTitleBar();
+    }
+    dragSource_ = kNone;
+    selected_ = kNone;
+    SetRedraw(true);
+    RelayoutFileDisplay();
+}
+
+// Scrolling --------------------------------------------------------------
+
+void ZEditView::scrollContentsBy(int, int) {
+    // The scroll bar is only a position 0..100; OnScrollAction moves the view.
+}
+
+void ZEditView::ScrollTo(std::uint32_t n) {
+    if (file_ == nullptr)
+        return;
+    SelectLine(kNone, false);
+    n = std::min(n, last_);
+    const long long d = (static_cast<long long>(n) - static_cast<long long>(top_)) * lineHeight_;
+    top_ = n;
+    if (!textRect_.isEmpty()) {
+        if (d >= clientHeight_ || -d >= clientHeight_)
+            viewport()->update(textRect_);
+        else if (d != 0)
+            viewport()->scroll(0, static_cast<int>(-d), textRect_);
+    }
+    const int position = last_ == 0 ? 0 : static_cast<int>(std::uint64_t{n} * 100 / last_);
+    QScrollBar* bar = verticalScrollBar();
+    const QSignalBlocker block(bar);
+    bar->setSliderPosition(position);
+    bar->setValue(position);
+    UpdatePageField();
+}
+
+void ZEditView::OnScrollAction(int action) {
+    if (busy_ || file_ == nullptr)
+        return;
+    long long target = top_;
+    const long long page = linesPerScreen_;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        target = top_ - 1LL;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        target = top_ + 1LL;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        target = top_ - page;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        target = top_ + page;
+        break;
+    case QAbstractSlider::SliderMove: {
+        const int p = std::clamp(verticalScrollBar()->sliderPosition(), 0, 100);
+        target = static_cast<long long>(last_) * p / 100;
+        break;
+    }
+    case QAbstractSlider::SliderToMinimum:
+        target = 0;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        target = static_cast<long long>(last_) - page + 1;
+        break;
+    default:
+        return;
+    }
+    ScrollTo(Moved(0, target));
+}
+
+void ZEditView::Navigate(int commandId) {
+    long long target = top_;
+    const long long page = linesPerScreen_;
+    switch (commandId) {
+    case command::kFirstPage:
+        target = 0;
+        break;
+    case command::kPreviousPage:
+    case command::kNextPage: {
+        const std::uint32_t to =
+            commandId == command::kNextPage ? file_->NextPageStart(top_) : file_->PageStart(top_);
+        if (to == kNoDisplayLine || to == 0xFFFF)
+            return;
+        target = to;
+        break;
+    }
+    case command::kLastPage:
+        target = static_cast<long long>(last_) - page + 1;
+        break;
+    case command::kPreviousScreen:
+        target = top_ - page;
+        break;
+    case command::kNextScreen:
+        target = top_ + page;
+        break;
+    case command::kLineUp:
+        target = top_ - 1LL;
+        break;
+    case command::kLineDown:
+        target = top_ + 1LL;
+        break;
+    default:
+        return;
+    }
+    ScrollTo(Moved(0, target));
+}
+
+void ZEditView::wheelEvent(QWheelEvent* event) {
+    if (busy_ || file_ == nullptr)
+        return;
+    long long lines = 0;
+    if (!event->pixelDelta().isNull()) {
+        wheelPixels_ += event->pixelDelta().y();
+        lines = wheelPixels_ / lineHeight_;
+        wheelPixels_ -= static_cast<int>(lines) * lineHeight_;
+    } else {
+        wheelAngle_ += event->angleDelta().y();
+        const int steps = wheelAngle_ / 120;
+        wheelAngle_ -= steps * 120;
+        lines = static_cast<long long>(steps) * QApplication::wheelScrollLines();
+    }
+    if (lines != 0)
+        ScrollTo(Moved(top_, -lines));
+    event->accept();
+}
+
+// Selection and painting ---------------------------------------------------
+
+bool ZEditView::InvalidateLine(std::uint32_t n) {
+    if (n == kNone || textRect_.isEmpty() || n < top_ || n - top_ >= linesPerScreen_)
+        return false;
+    const int y = textRect_.top() + static_cast<int>(n - top_) * lineHeight_;
+    viewport()->update(QRect(textRect_.left(), y, textRect_.width(), lineHeight_));
+    return true;
+}
+
+void ZEditView::SelectLine(std::uint32_t n, bool update) {
+    const std::uint32_t old = selected_;
+    selected_ = n;
+    const bool oldShown = InvalidateLine(old);
+    const bool newShown = InvalidateLine(n);
+    if (update && (oldShown || newShown))
+        viewport()->update();
+    emit commandStateChanged();
+}
+
+void ZEditView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect clip = event->rect();
+    painter.fillRect(clip, Qt::white);
+    if (clip.isEmpty() || busy_ || file_ == nullptr)
+        return;
+    if (file_->LoadText() != 0) {
+        busy_ = true; // inert from now on; it can still be closed
+        return;
+    }
+    if (!clip.intersects(textRect_))
+        return;
+    const int from = std::max(clip.top(), textRect_.top()) - textRect_.top();
+    const int to = std::min(clip.bottom() + 1, textRect_.bottom() + 1) - textRect_.top() - 1;
+    const std::uint32_t first = Moved(top_, from / lineHeight_);
+    const std::uint32_t lastShown = std::min(last_, Moved(top_, to / lineHeight_));
+    file_->SetIndexWidth(IndexWidth());
+    for (std::uint32_t n = first; n <= lastShown && n != kNone; ++n)
+        DrawLine(painter, n);
+    file_->SetIndexWidth(0); // printing lays index lines out to the full width
+}
+
+void ZEditView::DrawRun(QPainter& painter, int column, int y, const QString& text,
+                        const QColor& colour, const QFont& font, const QColor* background) {
+    const int x = textRect_.left() + column * charWidth_;
+    if (background != nullptr)
+        painter.fillRect(QRect(x, y, static_cast<int>(text.size()) * charWidth_, lineHeight_),
+                         *background);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QPoint(x, y + ascent_), text);
+}
+
+void ZEditView::DrawLine(QPainter& painter, std::uint32_t n) {
+    if (file_->SeekDisplayLine(n) == kNoDisplayLine)
+        return;
+    file_->RestartSegments();
+    segments_.clear();
+    std::string segment;
+    int kind = file_->NextDisplaySegment(segment);
+    while (!segment.empty()) {
+        segments_.push_back(segment);
+        file_->NextDisplaySegment(segment);
+    }
+    const int y = textRect_.top() + static_cast<int>(n - top_) * lineHeight_;
+    if (kind == 3) {
+        std::string title;
+        for (const std::string& s : segments_)
+            title += s;
+        DrawPageBreakLine(painter, n, title, y);
+        return;
+    }
+    const bool selected = n == selected_;
+    if (kind == 2) {
+        if (!selected)
+            return;
+        // A selected blank line is a highlight bar of the line width.
+        segments_.assign(1, std::string(static_cast<std::size_t>(std::max(0, lineWidth_)), ' '));
+    }
+    QColor first = textColour_, second = commentColour_;
+    const QFont* firstFont = &displayFont_;
+    const QFont* secondFont = &displayFont_;
+    if (selected) {
+        first = second = highlightTextColour_;
+    } else if (kind == 1) {
+        first = commentColour_;
+        second = textColour_;
+        if (monochrome_) {
+            firstFont = &commentMono_;
+            secondFont = &displayFont_;
+        }
+    } else if (kind == 4) {
+        first = boldColour_;
+        second = commentColour_;
+        if (monochrome_) {
+            firstFont = &boldMono_;
+            secondFont = &commentMono_;
+        }
+    } else if (monochrome_) {
+        secondFont = &commentMono_;
+    }
+    // Segments are counted as one encoding for the whole line.
+    bool utf8 = true;
+    for (const std::string& s : segments_)
+        utf8 = utf8 && IsValidUtf8(s);
+    int column = 0;
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const std::string& s = segments_[i];
+        const auto size = static_cast<qsizetype>(s.size());
+        const QString text =
+            utf8 ? QString::fromUtf8(s.data(), size) : QString::fromLatin1(s.data(), size);
+        const bool odd = (i % 2) != 0;
+        DrawRun(painter, column, y, text, odd ? second : first, odd ? *secondFont : *firstFont,
+                selected ? &highlightColour_ : nullptr);
+        column += static_cast<int>(text.size());
+    }
+}
+
+void ZEditView::DrawPageBreakLine(QPainter& painter, std::uint32_t n, const std::string& title,
+                                  int y) {
+    const bool selected = n == selected_;
+    const int kind = file_->PageBreakKind();
+    QPen pen(selected ? highlightTextColour_ : headerColour_);
+    pen.setWidth(kind == kGroupTopicBreak ? 2 : 1);
+    pen.setStyle(kind == kSoftBreak   ? Qt::DotLine
+                 : kind == kHardBreak ? Qt::DashLine
+                                      : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    const PageBreakLineParts parts = LayOutPageBreakLine(file_->CurrentPageNumber(), kind, title,
+                                                         IndexWidth(), file_->SuppressesHeader());
+    const QFont& font = monochrome_ ? boldMono_ : displayFont_;
+    const int a = static_cast<int>(parts.number.size());
+    const int g = static_cast<int>(std::min<long>(parts.gap, 4096));
+    DrawRun(painter, 0, y, QString::fromLatin1(parts.number.data(), a), headerColour_, font,
+            nullptr);
+    const int left = textRect_.left();
+    if (selected)
+        painter.fillRect(QRect(left + a * charWidth_, y, g * charWidth_, lineHeight_),
+                         highlightColour_);
+    painter.setPen(pen);
+    const int ruleY = y + lineHeight_ / 2;
+    painter.drawLine(left + a * charWidth_, ruleY, left + (a + g) * charWidth_ - 1, ruleY);
+    if (!parts.title.empty())
+        DrawRun(painter, a + g, y, Decode(std::string(parts.title)), headerColour_, font, nullptr);
+}
+
+// Indicators ---------------------------------------------------------------
+
+void ZEditView::UpdatePageField() {
+    if (file_ == nullptr)
+        return;
+    pageField_ = QStringLiteral("Page ") +
+                 QString::fromStdString(FormatPageNumber(file_->PageNumberOfLine(top_)));
+    if (host_ != nullptr)
+        host_->ShowPageField(pageField_.toStdString());
+}
+
+void ZEditView::UpdateSourceLine(const QPoint& at, bool inside) {
+    QString text;
+    if (inside && file_ != nullptr && !busy_ && file_->IsEditable()) {
+        const std::uint32_t n = LineAt(at.y());
+        if (n != kNone && n <= last_ && at.y() < textRect_.bottom() + 1) {
+            const std::uint32_t line = file_->SourceLineNumber(n);
+            if (line != 0) {
+                char buffer[16];
+                std::snprintf(buffer, sizeof buffer, "%05u", line);
+                text = QString::fromLatin1(buffer);
+            }
+        }
+    }
+    if (text != sourceLine_) {
+        sourceLine_ = text;
+        if (host_ != nullptr)
+            host_->ShowSourceLine(sourceLine_.toStdString());
+    }
+}
+
+void ZEditView::leaveEvent(QEvent* event) {
+    UpdateSourceLine(QPoint(), false);
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+bool ZEditView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave)
+        UpdateSourceLine(QPoint(), false);
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ZEditView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        const QPalette palette = QApplication::palette();
+        highlightTextColour_ = palette.color(QPalette::Active, QPalette::HighlightedText);
+        highlightColour_ = palette.color(QPalette::Active, QPalette::Highlight);
+        InvalidateLine(selected_);
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+// Mouse --------------------------------------------------------------------
+
+int ZEditView::CanInsertBefore(std::uint32_t n) {
+    if (n < file_->ContentsLines())
+        return 1058;
+    if (n > last_ || n == kNone)
+        return 1059;
+    if (n == 0)
+        return 0;
+    if (const int error = file_->LoadText(); error != 0)
+        return error;
+    file_->SeekDisplayLine(n - 1);
+    file_->RestartSegments();
+    std::string segment;
+    file_->NextDisplaySegment(segment);
+    file_->RestartSegments();
+    return file_->MarkerAllowedAfterCurrent() ? 0 : 1060;
+}
+
+void ZEditView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || busy_ || file_ == nullptr)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (textRect_.isEmpty() || at.y() < textRect_.top())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const std::uint32_t n = LineAt(at.y());
+    if (n > last_) {
+        Notify(1059);
+        return;
+    }
+    file_->SeekDisplayLine(n);
+    if (n < file_->ContentsLines())
+        return;
+    if (!Updatable()) {
+        Notify(1061);
+        return;
+    }
+    if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
+        return;
+    if (editing_) {
+        PickUpWord((at.x() - textRect_.left()) / charWidth_);
+        return;
+    }
+    file_->SeekDisplayLine(n);
+    if (file_->LineWithinPage() == 0 && file_->PageBreakKind() != kSoftBreak) {
+        SelectLine(n, true);
+        dragSource_ = dragOver_ = n;
+        selectionDeletable_ = true;
+        grabMouse();
+        emit commandStateChanged();
+        return;
+    }
+    if (const int error = CanInsertBefore(n); error != 0) {
+        Notify(error);
+        return;
+    }
+    SelectLine(n, true);
+    selectionDeletable_ = false;
+    emit commandStateChanged();
+}
+
+void ZEditView::mouseMoveEvent(QMouseEvent* event) {
+    if (busy_ || file_ == nullptr)
+        return;
+    QPoint at = event->position().toPoint();
+    if (dragSource_ == kNone) {
+        viewport()->setCursor(Qt::ArrowCursor);
+        UpdateSourceLine(at, viewport()->rect().contains(at));
+        return;
+    }
+    // The pointer stays within the text while dragging; at its top and
+    // bottom rows the view scrolls.
+    if (textRect_.isEmpty())
+        return;
+    at.setY(std::clamp(at.y(), textRect_.top(), textRect_.bottom()));
+    if (at.y() == textRect_.top() && top_ != 0)
+        ScrollTo(top_ - 1);
+    else if (at.y() == textRect_.bottom())
+        ScrollTo(top_ + 1);
+    const std::uint32_t m = std::min(LineAt(at.y()), last_ + 1);
+    if (m != dragOver_) {
+        dragOver_ = m;
+        if (m == dragSource_)
+            viewport()->setCursor(Qt::ArrowCursor);
+        else
+            viewport()->setCursor(DropCursor(CanInsertBefore(m) == 0, devicePixelRatioF()));
+    }
+}
+
+void ZEditView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || busy_ || file_ == nullptr || dragSource_ == kNone)
+        return;
+    dragOrigin_ = dragSource_;
+    dragSource_ = kNone;
+    releaseMouse();
+    viewport()->setCursor(Qt::ArrowCursor);
+    if (CanInsertBefore(dragOver_) != 0) {
+        dragOrigin_ = kNone; // the page break stays where it was
+        return;
+    }
+    editLine_ = dragOver_;
+    if (dragOrigin_ == editLine_) {
+        dragOrigin_ = kNone; // a plain click: the line stays selected
+        return;
+    }
+    BeginTitleEdit();
+}
+
+void ZEditView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || busy_ || file_ == nullptr)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (textRect_.isEmpty() || at.y() < textRect_.top())
+        return;
+    if (swallowDoubleClick_) {
+        swallowDoubleClick_ = false;
+        return;
+    }
+    const std::uint32_t n = LineAt(at.y());
+    if (n > last_) {
+        Notify(1059);
+        return;
+    }
+    file_->SeekDisplayLine(n);
+    if (file_->Pages().LineState() == PageModel::kIndexLine) {
+        PageNumber page = file_->IndexPageNumber();
+        page.minor = 0;
+        const std::uint32_t to = file_->DisplayLineOfPage(page);
+        if (to != kNoDisplayLine)
+            ScrollTo(to);
+        return;
+    }
+    if (n < file_->ContentsLines()) {
+        Notify(1058);
+        return;
+    }
+    if (editing_) {
+        FinishTitleEdit(false);
+        if (editing_)
+            return;
+        if (CanInsertBefore(n) != 0) {
+            RefreshAfterEdit();
+            return;
+        }
+        selected_ = n;
+        AddUpdatePageBreak();
+        return;
+    }
+    if (!Updatable()) {
+        Notify(1061);
+        return;
+    }
+    if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
+        return;
+    if (const int error = CanInsertBefore(n); error != 0) {
+        Notify(error);
+        return;
+    }
+    selected_ = n;
+    AddUpdatePageBreak();
+}
+
+// Title editing ------------------------------------------------------------
+
+void ZEditView::BeginTitleEdit() {
+    SetRedraw(false);
+    SelectLine(kNone, false);
+    if (file_->LoadText() != 0) {
+        SetRedraw(true);
+        return;
+    }
+    QString title;
+    file_->SeekDisplayLine(dragOrigin_ != kNone ? dragOrigin_ : editLine_);
+    if (file_->LineWithinPage() == 0 && file_->PageBreakKind() >= kTopicBreak) {
+        title = Decode(std::string(file_->CurrentPageTitle()));
+        if (file_->PageBreakKind() == kGroupTopicBreak)
+            title.prepend(u'!');
+    }
+    if (dragOrigin_ != kNone) {
+        file_->SeekDisplayLine(dragOrigin_);
+        editLine_ = file_->RemovePageBreakFor(editLine_);
+    }
+    const char provisional[] = {kProvisionalTitle, '\0'};
+    file_->SeekDisplayLine(editLine_);
+    int shift = 0;
+    if (file_->LineWithinPage() == 0 && file_->PageBreakKind() != kSoftBreak)
+        shift = file_->UpdatePageBreak(kTopicBreak, provisional);
+    else
+        shift = file_->InsertPageBreak(kTopicBreak, provisional);
+    editLine_ = Moved(editLine_, shift);
+    // The model may refuse (a marker the line before would take in): then
+    // there is no provisional page break to edit.
+    file_->SeekDisplayLine(editLine_);
+    const std::string_view now = file_->CurrentPageTitle();
+    if (file_->LineWithinPage() != 0 || now.empty() || now[0] != kProvisionalTitle) {
+        if (dragOrigin_ != kNone) {
+            // The moved page break goes back where it came from.
+            dragOrigin_ = kNone;
+            const std::uint32_t line = app_.editHistory().Undo(*file_, true);
+            if (line != ZEditHistory::kNoLine)
+                top_ = line;
+        }
+        RefreshAfterEdit();
+        return;
+    }
+    editingTopLine_ = editLine_ + 1;
+    top_ = editingTopLine_;
+    editing_ = true;
+    if (titleBar_ != nullptr)
+        titleBar_->Open(title);
+    if (rangeBar_ != nullptr)
+        rangeBar_->setEnabled(false);
+    RefreshAfterEdit();
+    if (titleBar_ != nullptr)
+        titleBar_->PlaceCaret(static_cast<int>(title.size()));
+    emit commandStateChanged();
+}
+
+void ZEditView::FinishTitleEdit(bool refresh) {
+    if (!editing_ || file_ == nullptr)
+        return;
+    const QString text = titleBar_ != nullptr ? titleBar_->Title() : QString();
+    int lead = 0;
+    while (lead < text.size() && text.at(lead) == u' ')
+        ++lead;
+    QString s = text.mid(lead);
+    int kind = s.isEmpty() ? kHardBreak : kTopicBreak;
+    int error = 0;
+    int caret = 0;
+    if (s.startsWith(u'!')) {
+        s.remove(0, 1);
+        ++lead;
+        kind = kGroupTopicBreak;
+        int blanks = 0;
+        while (blanks < s.size() && s.at(blanks) == u' ')
+            ++blanks;
+        s.remove(0, blanks);
+        lead += blanks;
+        if (s.isEmpty()) {
+            error = 1148;
+            caret = lead - 1;
+        }
+    }
+    QByteArray bytes;
+    if (error == 0 && !s.isEmpty()) {
+        while (s.endsWith(u' '))
+            s.chop(1);
+        bytes = s.toUtf8();
+        int position = 0;
+        error = file_->ValidateTitle(bytes.constData(), static_cast<int>(bytes.size()), position);
+        if (error != 0) {
+            // The scanner counts bytes; the caret counts characters.
+            position = std::clamp(position, 0, static_cast<int>(bytes.size()));
+            caret = lead + static_cast<int>(QString::fromUtf8(bytes.left(position)).size());
+        }
+    }
+    if (error != 0) {
+        Notify(error);
+        if (titleBar_ != nullptr)
+            titleBar_->PlaceCaret(caret);
+        return;
+    }
+    if (top_ == editingTopLine_)
+        top_ = editLine_;
+    file_->SeekDisplayLine(editLine_);
+    const int shift = file_->UpdatePageBreak(kind, kind == kHardBreak ? "" : bytes.constData());
+    top_ = Moved(top_, shift);
+    editing_ = false;
+    EndTitleBar();
+    dragOrigin_ = kNone;
+    if (refresh)
+        RefreshAfterEdit();
+    emit commandStateChanged();
+}
+
+void ZEditView::EndTitleBar() {
+    if (titleBar_ != nullptr)
+        titleBar_->hide();
+    setFocus(Qt::OtherFocusReason);
+    if (rangeBar_ != nullptr)
+        rangeBar_->setEnabled(true);
+}
+
+void ZEditView::CancelTitleEdit() {
+    if (busy_ || !editing_ || file_ == nullptr)
+        return;
+    editing_ = false;
+    top_ = editLine_;
+    EndTitleBar();
+    ZEditHistory& history = app_.editHistory();
+    std::uint32_t line = history.Undo(*file_, true);
+    if (line != ZEditHistory::kNoLine)
+        top_ = line;
+    if (dragOrigin_ != kNone) {
+        dragOrigin_ = kNone;
+        line = history.Undo(*file_);
+        if (line != ZEditHistory::kNoLine)
+            top_ = line;
+    }
+    RefreshAfterEdit();
+    emit commandStateChanged();
+}
+
+void ZEditView::PickUpWord(int column) {
+    if (titleBar_ == nullptr || column < 0 || file_->LoadText() != 0)
+        return;
+    file_->RestartSegments();
+    std::string bytes;
+    std::string segment;
+    file_->NextDisplaySegment(segment);
+    while (!segment.empty()) {
+        bytes += segment;
+        file_->NextDisplaySegment(segment);
+    }
+    QString line = Decode(bytes).left(127);
+    if (column >= line.size())
+        return;
+    const bool identifiers = file_->Attributes().functionPickup();
+    QString word;
+    if (!identifiers) {
+        if (line.at(column) == u' ')
+            return;
+        int begin = column, end = column;
+        while (begin > 0 && line.at(begin - 1) != u' ')
+            --begin;
+        while (end < line.size() && line.at(end) != u' ')
+            ++end;
+        word = line.mid(begin, end - begin);
+    } else {
+        if (!IdentifierChar(line.at(column)))
+            return;
+        int end = column + 1;
+        while (end < line.size() && IdentifierChar(line.at(end)))
+            ++end;
+        // It begins after the nearest character at or before c outside the
+        // set without the colon; a colon just after that stop is skipped.
+        int stop = column;
+        while (stop >= 0 && IdentifierChar(line.at(stop)) && line.at(stop) != u':')
+            --stop;
+        int begin = stop + 1;
+        if (begin < end && line.at(begin) == u':')
+            ++begin;
+        if (begin >= end)
+            return;
+        word = line.mid(begin, end - begin);
+        int next = end;
+        while (next < line.size() && line.at(next) == u' ')
+            ++next;
+        if (next < line.size() && line.at(next) == u'(')
+            word += QStringLiteral("()");
+    }
+    titleBar_->InsertWord(word, identifiers);
+    swallowDoubleClick_ = true;
+}
+
+void ZEditView::RefreshAfterEdit() {
+    SetRedraw(true);
+    if (rangeBar_ != nullptr) {
+        rangeBar_->SwitchToAuto();
+        rangeBar_->Refresh();
+    }
+    if (file_->TotalDisplayLines() != laidOutLines_) {
+        RelayoutFileDisplay();
+    } else {
+        viewport()->update();
+        ScrollTo(top_);
+    }
+}
+
+// Commands -----------------------------------------------------------------
+
+void ZEditView::AddUpdatePageBreak() {
+    dragOrigin_ = kNone;
+    editLine_ = selected_;
+    BeginTitleEdit();
+}
+
+void ZEditView::DeleteSelectedPageBreak() {
+    file_->SeekDisplayLine(selected_);
+    const int shift = file_->DeletePageBreak();
+    top_ = Moved(top_, shift);
+    RefreshAfterEdit();
+}
+
+void ZEditView::Undo() {
+    if (editing_) {
+        if (titleBar_ != nullptr && titleBar_->editBox()->isUndoAvailable())
+            titleBar_->editBox()->undo();
+        return;
+    }
+    const std::uint32_t line = app_.editHistory().Undo(*file_);
+    if (line != ZEditHistory::kNoLine)
+        top_ = line;
+    RefreshAfterEdit();
+}
+
+void ZEditView::Redo() {
+    const std::uint32_t line = app_.editHistory().Redo(*file_);
+    if (line != ZEditHistory::kNoLine)
+        top_ = line;
+    RefreshAfterEdit();
+}
+
+bool ZEditView::CommandEnabled(int commandId) const {
+    if (busy_ || file_ == nullptr)
+        return false;
+    const ZEditHistory& history = app_.editHistory();
+    switch (commandId) {
+    case command::kUndo:
+        // While a title is edited, Undo belongs to its edit box.
+        return editing_ ? titleBar_ != nullptr && titleBar_->editBox()->isUndoAvailable()
+                        : history.CanUndo();
+    case command::kRedo:
+        return !editing_ && history.CanRedo();
+    case command::kAddUpdatePageBreak:
+        return !editing_ && selected_ != kNone;
+    case command::kDeletePageBreak:
+        return !editing_ && selected_ != kNone && selectionDeletable_;
+    case command::kToParentDirectory:
+        return !editing_;
+    default:
+        return true;
+    }
+}
+
+void ZEditView::OnCommand(int commandId) {
+    if (!CommandEnabled(commandId))
+        return;
+    switch (commandId) {
+    case command::kUndo:
+        Undo();
+        break;
+    case command::kRedo:
+        Redo();
+        break;
+    case command::kAddUpdatePageBreak:
+        AddUpdatePageBreak();
+        break;
+    case command::kDeletePageBreak:
+        DeleteSelectedPageBreak();
+        break;
+    case command::kToParentDirectory:
+        ToParentDirectory();
+        break;
+    case command::kTitleOk:
+        FinishTitleEdit(true);
+        break;
+    case command::kTitleCancel:
+        CancelTitleEdit();
+        break;
+    default:
+        Navigate(commandId);
+        break;
+    }
+    emit commandStateChanged();
+}
+
+// Activation ---------------------------------------------------------------
+
+void ZEditView::OnActivateView(bool active) {
+    if (busy_ || file_ == nullptr)
+        return;
+    if (!active) {
+        if (editing_)
+            CancelTitleEdit();
+        if (dragSource_ != kNone) {
+            dragSource_ = kNone;
+            releaseMouse();
+        }
+        const std::uint32_t before = file_->TotalDisplayLines();
+        const bool saved = file_->HasPendingEdits();
+        file_->SaveEdits(); // a failure is reported by the save itself
+        if (saved || file_->TotalDisplayLines() != before)
+            FileRepaginated();
+        return;
+    }
+    if (host_ != nullptr) {
+        host_->ShowDescription(file_->Describe(static_cast<unsigned>(app_.lineWidth()),
+                                               static_cast<unsigned>(app_.linesPerPage()),
+                                               static_cast<unsigned>(app_.CurrentTabSetting())));
+        host_->EditWindowActivated(*file_);
+    }
+    if (rangeBar_ != nullptr)
+        rangeBar_->Refresh();
+    UpdatePageField();
+    if (editing_ && titleBar_ != nullptr)
+        titleBar_->editBox()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ZEditView::ToParentDirectory() {
+    if (editing_ || busy_ || file_ == nullptr)
+        return;
+    OnActivateView(false);
+    if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
+        return;
+    if (host_ != nullptr)
+        host_->ActivateOverview();
+    emit closeRequested();
+}
+
+} // namespace marlinde

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "engine/SourceFileView.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QCursor;
+
+namespace marlinde {
+
+class EditWindowHost;
+class ZApp;
+class ZEditFrame;
+class ZPageRangeBar;
+class ZSourceFile;
+class ZTitleBar;
+struct StoredFont;
+
+// The pagination editing view: draws one file's display lines at fixed
+// character cells exactly as they print, and turns clicks, drags and keys
+// into the model's page-break edits. It holds no pagination of its own; the
+// file (owned by the schedule) knows the view and tells it when it goes.
+class ZEditView : public QAbstractScrollArea, public SourceFileView {
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF; // no display line
+
+    ZEditView(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget* parent = nullptr);
+    ~ZEditView() override;
+
+    ZSourceFile* file() const { return file_; }
+    // The frame's bars, which the view drives.
+    void SetBars(ZTitleBar* titleBar, ZPageRangeBar* rangeBar, QWidget* scroller);
+
+    // Makes n (at most the last line) the top line; moves the pixels and
+    // paints only what was uncovered. Scrolling always clears the selection.
+    void ScrollTo(std::uint32_t n);
+    // Repaints the old and the new selected line (kNone: no selection).
+    void SelectLine(std::uint32_t n, bool update);
+    // Marks the line's strip for repainting; whether it is visible.
+    bool InvalidateLine(std::uint32_t n);
+    // Lays the view out again for its file's new pagination and redraws it.
+    void RelayoutFileDisplay();
+    // After a repagination from outside (the file changed on disk): an open
+    // title edit belongs to a pagination that is gone.
+    void FileRepaginated();
+
+    // Page-break editing.
+    int CanInsertBefore(std::uint32_t n);
+    void BeginTitleEdit();
+    void FinishTitleEdit(bool refresh);
+    void CancelTitleEdit();
+    void PickUpWord(int column);
+    void RefreshAfterEdit();
+
+    // Commands of the window (by command id); whether each is enabled now.
+    void OnCommand(int commandId);
+    bool CommandEnabled(int commandId) const;
+
+    // Activation. Deactivating cancels a title edit and writes the pending
+    // page breaks into the source (a failed save says so and keeps them).
+    void OnActivateView(bool active);
+    // To Parent Directory: saves, then leaves the window for the overview.
+    void ToParentDirectory();
+
+    // What the view shows, for the frame and the tests.
+    std::uint32_t topLine() const { return top_; }
+    std::uint32_t selectedLine() const { return selected_; }
+    std::uint32_t lastLine() const { return last_; }
+    std::uint32_t linesPerScreen() const { return linesPerScreen_; }
+    int lineHeight() const { return lineHeight_; }
+    int characterWidth() const { return charWidth_; }
+    QRect textRect() const { return textRect_; }
+    bool busy() const { return busy_; }
+    bool editing() const { return editing_; }
+    bool dragging() const { return dragSource_ != kNone; }
+    bool monochrome() const { return monochrome_; }
+    // Indicators 32832 and 32833 as last shown.
+    const QString& pageField() const { return pageField_; }
+    const QString& sourceLineField() const { return sourceLine_; }
+    // The display line at a point of the viewport, kNone above the text.
+    std::uint32_t LineAt(int y) const;
+
+    // A font as the profile describes it, fixed-pitch, for the screen.
+    static QFont ScreenFont(const StoredFont& font);
+    // The pointer shown during a drag over a line where the page break may
+    // go (cursor 134) or may not (cursor 133), drawn at the screen's ratio.
+    static QCursor DropCursor(bool allowed, qreal devicePixelRatio);
+
+    // The file went: the view turns inert and its window closes.
+    void SourceFileDestroyed() override;
+
+signals:
+    // The window should close (To Parent Directory, or the file went).
+    void closeRequested();
+    void commandStateChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Layout(int cx, int cy);
+    void OnScrollAction(int action);
+    void Navigate(int commandId);
+    void DrawLine(QPainter& painter, std::uint32_t n);
+    void DrawPageBreakLine(QPainter& painter, std::uint32_t n, const std::string& title, int y);
+    void DrawRun(QPainter& painter, int column, int y, const QString& text, const QColor& colour,
+                 const QFont& font, const QColor* background);
+    bool Updatable() const;
+    void Notify(int messageId);
+    void SetRedraw(bool on);
+    void UpdatePageField();
+    void UpdateSourceLine(const QPoint& at, bool inside);
+    void AddUpdatePageBreak();
+    void DeleteSelectedPageBreak();
+    void Undo();
+    void Redo();
+    void EndTitleBar();
+    int IndexWidth() const;
+    QString Decode(const std::string& bytes) const;
+
+    ZApp& app_;
+    ZSourceFile* file_;
+    EditWindowHost* host_;
+    bool monochrome_;
+    QColor headerColour_, textColour_, commentColour_, boldColour_;
+    QColor highlightTextColour_, highlightColour_;
+    std::uint32_t selected_ = kNone;
+    int lineWidth_;
+    int lineHeight_ = 1;
+    int charWidth_ = 1;
+    int ascent_ = 0;
+    bool busy_ = false;
+    int clientHeight_ = 0, clientWidth_ = 0;
+    std::uint32_t linesPerScreen_ = 0;
+    std::uint32_t last_ = 0;
+    QRect textRect_;
+    ZTitleBar* titleBar_ = nullptr;
+    ZPageRangeBar* rangeBar_ = nullptr;
+    QWidget* scroller_ = nullptr;
+    std::uint32_t top_ = 0;
+    std::uint32_t laidOutLines_ = 0; // display lines at the last layout
+
+    QFont displayFont_, commentMono_, boldMono_;
+
+    // The title edit and the drag.
+    bool editing_ = false;
+    std::uint32_t editLine_ = kNone;
+    std::uint32_t editingTopLine_ = kNone;
+    bool swallowDoubleClick_ = false;
+    bool selectionDeletable_ = false;
+    std::uint32_t dragSource_ = kNone;
+    std::uint32_t dragOver_ = kNone;
+    std::uint32_t dragOrigin_ = kNone;
+
+    int wheelAngle_ = 0;  // eighths of a degree not yet scrolled
+    int wheelPixels_ = 0; // pixels not yet scrolled
+    QString pageField_;
+    QString sourceLine_;
+    std::vector<std::string> segments_; // the line being drawn
+};
+
+} // namespace marlinde

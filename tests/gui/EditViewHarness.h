@@ -1,0 +1,161 @@
+#pragma once
+
+#include "../unit/engine/ScanTestSupport.h"
+#include "app/ScriptedPrompts.h"
+#include "app/ZApp.h"
+#include "editing/EditCommandIds.h"
+#include "editing/ZEditFrame.h"
+#include "editing/ZEditView.h"
+#include "editing/ZPageRangeBar.h"
+#include "editing/ZTitleBar.h"
+#include "engine/PageModel.h"
+#include "engine/ZSourceFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace marlinde::test {
+
+inline void EnsureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "marlinde_gui_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr)
+        new QApplication(argc, argv);
+}
+
+// A C source with a topic, a hard page break, a group topic and, at 20
+// lines a page, a soft page break in its last topic.
+inline std::string TopicsSource() {
+    std::string s = "/* demo.c - a small program */\n"
+                    "#include <stdio.h>\n"
+                    "\n"
+                    "//* Alpha */\n"
+                    "static int alpha(void)\n"
+                    "{\n"
+                    "    return 1; /* one */\n"
+                    "}\n"
+                    "//*/\n"
+                    "static int beta = 2;\n"
+                    "//! Group */\n"
+                    "int main(void)\n"
+                    "{\n";
+    for (int i = 1; i <= 30; ++i)
+        s += "    printf(\"%d\\n\", " + std::to_string(i) + ");\n";
+    s += "    return alpha() + beta;\n}\n";
+    return s;
+}
+
+// An application over a private profile and directory with one C file
+// shown in its editing window (standing alone, as no main window is there).
+struct EditHarness {
+    TempDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<ZApp> app;
+    std::unique_ptr<ZSourceFile> file;
+    QPointer<ZEditFrame> frame;
+
+    explicit EditHarness(const std::string& text = TopicsSource(), int linesPerPage = 20,
+                         std::uint8_t languageOptions = 0, const std::string& options = {},
+                         const std::string& name = "demo.c", int lineWidth = 60) {
+        EnsureGuiApplication();
+        std::ofstream(dir.File("MARLINDE.INI")) << "[Options]\n" << options;
+        app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts);
+        app->Start();
+        app->SetTerminateHook([](int) {});
+        std::ofstream(dir.File(name), std::ios::binary) << text;
+        ExtensionAttributes attributes = MakeAttributes(2, lineWidth, languageOptions);
+        attributes.setLinesPerPage(linesPerPage);
+        file = std::make_unique<ZSourceFile>(app->pagination(), dir.path(), name, attributes);
+        file->Paginate();
+        EXPECT_EQ(file->PaginationStatus(), 0);
+        EXPECT_EQ(OpenFileDisplay(*app, *file, 0, nullptr), 0);
+        frame = EditFrameOf(*file);
+        frame->resize(720, 480);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+    ~EditHarness() {
+        delete frame.data();
+        file.reset();
+        app.reset();
+    }
+
+    ZEditView& view() const { return *frame->view(); }
+    QWidget* viewport() const { return view().viewport(); }
+    QLineEdit& titleEdit() const { return *frame->titleBar()->editBox(); }
+    QAction& action(int id) const { return *frame->action(id); }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = frame->titleBar()->isVisible() ? static_cast<QWidget*>(&titleEdit())
+                                                         : static_cast<QWidget*>(&view());
+        QTest::keyClick(target, key, modifiers);
+    }
+    // The centre of display line n's strip (which must be on the screen).
+    QPoint PointOf(std::uint32_t n, int column = 2) const {
+        const ZEditView& v = view();
+        return QPoint(v.textRect().left() + column * v.characterWidth() + v.characterWidth() / 2,
+                      v.textRect().top() + static_cast<int>(n - v.topLine()) * v.lineHeight() +
+                          v.lineHeight() / 2);
+    }
+    void Click(std::uint32_t n, int column = 2) {
+        QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(n, column));
+    }
+    // A double click as the platform delivers it: press, release, double
+    // click, release.
+    void DoubleClick(std::uint32_t n, int column = 2) {
+        QTest::mouseDClick(viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(n, column));
+    }
+    void TypeTitle(const QString& title) {
+        titleEdit().clear();
+        QTest::keyClicks(&titleEdit(), title);
+    }
+
+    // The first display line in `state` at or after `from` (page-break lines
+    // with the kind of their page break when `kind` >= 0).
+    std::uint32_t Find(int state, std::uint32_t from = 0, int kind = -1) const {
+        for (std::uint32_t n = from; n < file->TotalDisplayLines(); ++n) {
+            file->SeekDisplayLine(n);
+            if (file->Pages().LineState() == state && (kind < 0 || file->PageBreakKind() == kind))
+                return n;
+        }
+        ADD_FAILURE() << "no display line in state " << state;
+        return 0;
+    }
+    // The text of display line n, segments joined.
+    std::string Text(std::uint32_t n) const {
+        file->SeekDisplayLine(n);
+        file->RestartSegments();
+        std::string all, segment;
+        file->NextDisplaySegment(segment);
+        while (!segment.empty()) {
+            all += segment;
+            file->NextDisplaySegment(segment);
+        }
+        return all;
+    }
+    std::string Source() const { return ReadFile(file->Path()); }
+    QImage Picture() const { return viewport()->grab().toImage(); }
+    // Messages shown so far, in order.
+    std::vector<int> Messages() const {
+        std::vector<int> ids;
+        for (const auto& q : prompts.questions())
+            ids.push_back(q.messageId);
+        return ids;
+    }
+};
+
+} // namespace marlinde::test
