@@ -609,6 +609,15 @@ void ZEditView::mousePressEvent(QMouseEvent* event) {
         return;
     setFocus(Qt::MouseFocusReason);
     const std::uint32_t n = LineAt(at.y());
+    // Qt delivers the second press of a double click before the double click
+    // itself; the click it repeats has been handled already.
+    const bool repeated =
+        n == lastPressLine_ && event->timestamp() - lastPressTime_ <
+                                   static_cast<quint64>(QApplication::doubleClickInterval());
+    lastPressTime_ = event->timestamp();
+    lastPressLine_ = n;
+    if (repeated)
+        return;
     if (n > last_) {
         Notify(1059);
         return;

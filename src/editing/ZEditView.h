@@ -170,6 +170,8 @@ private:
     std::uint32_t dragOver_ = kNone;
     std::uint32_t dragOrigin_ = kNone;
 
+    quint64 lastPressTime_ = 0;
+    std::uint32_t lastPressLine_ = kNone;
     int wheelAngle_ = 0;  // eighths of a degree not yet scrolled
     int wheelPixels_ = 0; // pixels not yet scrolled
     QString pageField_;

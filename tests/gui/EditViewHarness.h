@@ -4,6 +4,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/ZApp.h"
 #include "editing/EditCommandIds.h"
+#include "editing/EditWindowHost.h"
 #include "editing/ZEditFrame.h"
 #include "editing/ZEditView.h"
 #include "editing/ZPageRangeBar.h"
@@ -15,7 +16,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -58,9 +64,49 @@ inline std::string TopicsSource() {
     return s;
 }
 
+// The main window's part for the editing windows: a window area with an
+// overview window in it, and what the editing window told it.
+struct TestHost : EditWindowHost {
+    struct ApplicationFirst {
+        ApplicationFirst() { EnsureGuiApplication(); }
+    } applicationFirst;
+    QMainWindow window;
+    QMdiArea* area;
+    QMdiSubWindow* overview;
+    std::string description, pageField, sourceLine;
+    int overviewActivations = 0;
+    std::vector<ZSourceFile*> activated;
+
+    TestHost() {
+        area = new QMdiArea;
+        window.setCentralWidget(area);
+        overview = area->addSubWindow(new QLabel(QStringLiteral("overview")));
+        overview->resize(200, 100);
+        window.resize(900, 640);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    void AddEditWindow(ZEditFrame& frame) override {
+        area->addSubWindow(&frame);
+        frame.resize(720, 480);
+        frame.show();
+        area->setActiveSubWindow(&frame);
+    }
+    void ActivateEditWindow(ZEditFrame& frame) override { area->setActiveSubWindow(&frame); }
+    void ActivateOverview() override {
+        ++overviewActivations;
+        area->setActiveSubWindow(overview);
+    }
+    void EditWindowActivated(ZSourceFile& file) override { activated.push_back(&file); }
+    void ShowDescription(const std::string& text) override { description = text; }
+    void ShowPageField(const std::string& text) override { pageField = text; }
+    void ShowSourceLine(const std::string& text) override { sourceLine = text; }
+};
+
 // An application over a private profile and directory with one C file
-// shown in its editing window (standing alone, as no main window is there).
+// shown in its editing window inside a window area.
 struct EditHarness {
+    TestHost host;
     TempDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<ZApp> app;
@@ -69,7 +115,8 @@ struct EditHarness {
 
     explicit EditHarness(const std::string& text = TopicsSource(), int linesPerPage = 20,
                          std::uint8_t languageOptions = 0, const std::string& options = {},
-                         const std::string& name = "demo.c", int lineWidth = 60) {
+                         const std::string& name = "demo.c", int lineWidth = 60,
+                         bool functionPickup = false) {
         EnsureGuiApplication();
         std::ofstream(dir.File("MARLINDE.INI")) << "[Options]\n" << options;
         app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts);
@@ -78,14 +125,12 @@ struct EditHarness {
         std::ofstream(dir.File(name), std::ios::binary) << text;
         ExtensionAttributes attributes = MakeAttributes(2, lineWidth, languageOptions);
         attributes.setLinesPerPage(linesPerPage);
+        attributes.setFunctionPickup(functionPickup);
         file = std::make_unique<ZSourceFile>(app->pagination(), dir.path(), name, attributes);
         file->Paginate();
         EXPECT_EQ(file->PaginationStatus(), 0);
-        EXPECT_EQ(OpenFileDisplay(*app, *file, 0, nullptr), 0);
+        EXPECT_EQ(OpenFileDisplay(*app, *file, 0, &host), 0);
         frame = EditFrameOf(*file);
-        frame->resize(720, 480);
-        frame->show();
-        QApplication::setActiveWindow(frame);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
     }
     ~EditHarness() {
@@ -93,6 +138,10 @@ struct EditHarness {
         file.reset();
         app.reset();
     }
+
+    // Another window becomes active, as a click on the overview does.
+    void ActivateOverview() { host.area->setActiveSubWindow(host.overview); }
+    void ActivateEditWindow() { host.area->setActiveSubWindow(frame); }
 
     ZEditView& view() const { return *frame->view(); }
     QWidget* viewport() const { return view().viewport(); }
@@ -111,14 +160,36 @@ struct EditHarness {
                       v.textRect().top() + static_cast<int>(n - v.topLine()) * v.lineHeight() +
                           v.lineHeight() / 2);
     }
+    // Brings a line of the file into view (clicks need it on the screen).
+    void Show(std::uint32_t n) {
+        ZEditView& v = view();
+        if (n <= v.lastLine() && (n < v.topLine() || n - v.topLine() >= v.linesPerScreen()))
+            v.ScrollTo(n);
+    }
     void Click(std::uint32_t n, int column = 2) {
+        Show(n);
         QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(n, column));
     }
-    // A double click as the platform delivers it: press, release, double
-    // click, release.
+    // A double click as Qt delivers it: press, release, press, double click,
+    // release, the second press within the double-click time of the first.
     void DoubleClick(std::uint32_t n, int column = 2) {
-        QTest::mouseDClick(viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(n, column));
+        Show(n);
+        const QPointF at = PointOf(n, column);
+        clock_ += 10000;
+        const std::pair<QEvent::Type, int> events[] = {{QEvent::MouseButtonPress, 0},
+                                                       {QEvent::MouseButtonRelease, 1},
+                                                       {QEvent::MouseButtonPress, 2},
+                                                       {QEvent::MouseButtonDblClick, 2},
+                                                       {QEvent::MouseButtonRelease, 3}};
+        for (const auto& [type, time] : events) {
+            const bool up = type == QEvent::MouseButtonRelease;
+            QMouseEvent event(type, at, viewport()->mapToGlobal(at), Qt::LeftButton,
+                              up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            event.setTimestamp(clock_ + static_cast<quint64>(time));
+            QApplication::sendEvent(viewport(), &event);
+        }
     }
+    quint64 clock_ = 1'000'000'000; // far from the times QTest gives its events
     void TypeTitle(const QString& title) {
         titleEdit().clear();
         QTest::keyClicks(&titleEdit(), title);
