@@ -5,6 +5,7 @@
 namespace marlinde {
 
 class ZEditFrame;
+class ZSchedule;
 class ZSourceFile;
 
 // What an editing window needs of the main window around it: a place in the
@@ -23,6 +24,9 @@ public:
     // The file of the editing window that became active (the overview
     // selects and repaints its entry).
     virtual void EditWindowActivated(ZSourceFile&) {}
+    // The schedule whose files the windows show: a window hears there when
+    // its file is paginated again.
+    virtual ZSchedule* Schedule() { return nullptr; }
 
     virtual void ShowDescription(const std::string& text) = 0;
     // Indicator 32832: "Page 12.1".

@@ -1,7 +1,6 @@
 #include "editing/ZEditFrame.h"
 
 #include "app/Messages.h"
-#include "app/ZApp.h"
 #include "editing/EditCommandIds.h"
 #include "editing/EditWindowHost.h"
 #include "editing/ZEditDoc.h"
@@ -9,6 +8,7 @@
 #include "editing/ZPageRangeBar.h"
 #include "editing/ZTitleBar.h"
 #include "engine/ZSourceFile.h"
+#include "session/ZApp.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -150,7 +150,7 @@ int OpenFileDisplay(ZApp& app, ZSourceFile& file, std::uint32_t n, EditWindowHos
 
 void RelayoutFileDisplay(ZSourceFile& file) {
     if (auto* view = dynamic_cast<ZEditView*>(file.View()))
-        view->FileRepaginated();
+        view->AfterRepagination();
 }
 
 } // namespace marlinde

@@ -1,18 +1,19 @@
 #include "editing/ZEditView.h"
 
 #include "app/UserPrompts.h"
-#include "app/ZApp.h"
 #include "editing/EditCommandIds.h"
 #include "editing/EditWindowHost.h"
-#include "editing/ZEditHistory.h"
 #include "editing/ZPageRangeBar.h"
 #include "editing/ZTitleBar.h"
 #include "engine/DisplayLineText.h"
 #include "engine/PageBreak.h"
 #include "engine/PageModel.h"
 #include "engine/PageNumber.h"
+#include "engine/ZEditHistory.h"
 #include "engine/ZSourceFile.h"
+#include "overview/ZSchedule.h"
 #include "print/PrintText.h"
+#include "session/ZApp.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -113,6 +114,8 @@ ZEditView::ZEditView(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget
       monochrome_(app.monochrome() != 0), lineWidth_(file.Attributes().lineWidth()) {
     setObjectName(QStringLiteral("ZEditView"));
     file_->SetView(this);
+    if (host_ != nullptr && host_->Schedule() != nullptr)
+        Observe(*host_->Schedule());
     textColour_ = ToColor(app.textColour());
     headerColour_ = monochrome_ ? textColour_ : ToColor(app.headerColour());
     commentColour_ = monochrome_ ? textColour_ : ToColor(app.commentColour());
@@ -251,7 +254,12 @@ void ZEditView::RelayoutFileDisplay() {
     viewport()->update();
 }
 
-void ZEditView::FileRepaginated() {
+void ZEditView::FileRepaginated(ZScheduledFile& file) {
+    if (file.source.get() == file_)
+        AfterRepagination();
+}
+
+void ZEditView::AfterRepagination() {
     if (busy_ || file_ == nullptr)
         return;
     if (editing_) {
@@ -1065,7 +1073,7 @@ void ZEditView::OnActivateView(bool active) {
         const bool saved = file_->HasPendingEdits();
         file_->SaveEdits(); // a failure is reported by the save itself
         if (saved || file_->TotalDisplayLines() != before)
-            FileRepaginated();
+            AfterRepagination();
         return;
     }
     if (host_ != nullptr) {

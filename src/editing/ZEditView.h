@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/SourceFileView.h"
+#include "engine/FileDisplayLink.h"
+#include "overview/ScheduleObserver.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -27,7 +28,7 @@ struct StoredFont;
 // character cells exactly as they print, and turns clicks, drags and keys
 // into the model's page-break edits. It holds no pagination of its own; the
 // file (owned by the schedule) knows the view and tells it when it goes.
-class ZEditView : public QAbstractScrollArea, public SourceFileView {
+class ZEditView : public QAbstractScrollArea, public FileDisplayLink, public ScheduleObserver {
     Q_OBJECT
 public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF; // no display line
@@ -50,7 +51,9 @@ public:
     void RelayoutFileDisplay();
     // After a repagination from outside (the file changed on disk): an open
     // title edit belongs to a pagination that is gone.
-    void FileRepaginated();
+    void AfterRepagination();
+    // The schedule paginated a file again (it changed on disk).
+    void FileRepaginated(ZScheduledFile& file) override;
 
     // Page-break editing.
     int CanInsertBefore(std::uint32_t n);

@@ -45,7 +45,7 @@ ZSourceFile::ZSourceFile(PaginationContext& context, std::string directory, std:
       attributes_(attributes), recordPool_(context.blocks), nodePool_(context.blocks) {}
 
 ZSourceFile::~ZSourceFile() {
-    if (SourceFileView* view = std::exchange(view_, nullptr)) {
+    if (FileDisplayLink* view = std::exchange(view_, nullptr)) {
         view->SourceFileDestroyed();
     }
     scanner_.reset();

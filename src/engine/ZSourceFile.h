@@ -2,13 +2,13 @@
 
 #include "app/ExtensionAttributes.h"
 #include "engine/BlockPool.h"
+#include "engine/FileDisplayLink.h"
 #include "engine/FileIdentity.h"
 #include "engine/LineRecord.h"
 #include "engine/PageBreak.h"
 #include "engine/PageBreakEditor.h"
 #include "engine/PageModel.h"
 #include "engine/Scanner.h"
-#include "engine/SourceFileView.h"
 
 #include <cstdint>
 #include <functional>
@@ -181,8 +181,8 @@ public:
     // edits a failed save kept in memory.
     bool HasPendingEdits() const;
     // The editing window showing the file, or none; told when the file goes.
-    SourceFileView* View() const { return view_; }
-    void SetView(SourceFileView* view) { view_ = view; }
+    FileDisplayLink* View() const { return view_; }
+    void SetView(FileDisplayLink* view) { view_ = view; }
 
     // The version of the file the last pagination read.
     const FileIdentity& PaginatedIdentity() const { return paginatedIdentity_; }
@@ -239,7 +239,7 @@ private:
     FileIdentity paginatedIdentity_;
     std::uint32_t modificationTime_ = 0;
     bool editsPending_ = false; // a save failed and left the edits in memory
-    SourceFileView* view_ = nullptr;
+    FileDisplayLink* view_ = nullptr;
     // The line ReadLine read last (MarkerAllowedAfterCurrent looks back from it).
     // Its address finds its index, when it is one of this file's records.
     std::uintptr_t lastReadAddress_ = 0;

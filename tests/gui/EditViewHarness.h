@@ -2,7 +2,6 @@
 
 #include "../unit/engine/ScanTestSupport.h"
 #include "app/ScriptedPrompts.h"
-#include "app/ZApp.h"
 #include "editing/EditCommandIds.h"
 #include "editing/EditWindowHost.h"
 #include "editing/ZEditFrame.h"
@@ -11,6 +10,7 @@
 #include "editing/ZTitleBar.h"
 #include "engine/PageModel.h"
 #include "engine/ZSourceFile.h"
+#include "session/ZApp.h"
 
 #include <QAction>
 #include <QApplication>
