@@ -533,7 +533,8 @@ void ZEditView::DrawPageBreakLine(QPainter& painter, std::uint32_t n, const std:
                          highlightColour_);
     painter.setPen(pen);
     const int ruleY = y + lineHeight_ / 2;
-    painter.drawLine(left + a * charWidth_, ruleY, left + (a + g) * charWidth_ - 1, ruleY);
+    // A flat cap leaves the end point out: the rule fills its g cells exactly.
+    painter.drawLine(left + a * charWidth_, ruleY, left + (a + g) * charWidth_, ruleY);
     if (!parts.title.empty())
         DrawRun(painter, a + g, y, Decode(std::string(parts.title)), headerColour_, font, nullptr);
 }
