@@ -177,6 +177,14 @@ void ZEditView::SourceFileDestroyed() {
     emit closeRequested();
 }
 
+bool ZEditView::IsBreakLine(std::uint32_t n, int leastKind) {
+    if (file_->ReadDisplayLine(n, line_) == kNoDisplayLine)
+        return false;
+    const bool breakLine =
+        line_.state == PageModel::kPageBreakLine || line_.state == PageModel::kContentsPageBreak;
+    return breakLine && line_.pageBreakKind >= leastKind;
+}
+
 bool ZEditView::Updatable() const {
     return file_ != nullptr && file_->DirectoryWritable() && file_->CanUpdate();
 }
@@ -446,16 +454,11 @@ void ZEditView::DrawRun(QPainter& painter, int column, int y, const QString& tex
 }
 
 void ZEditView::DrawLine(QPainter& painter, std::uint32_t n) {
-    if (file_->SeekDisplayLine(n) == kNoDisplayLine)
+    // Read with a cursor of its own: painting never moves where edits work.
+    if (file_->ReadDisplayLine(n, line_) == kNoDisplayLine)
         return;
-    file_->RestartSegments();
-    segments_.clear();
-    std::string segment;
-    int kind = file_->NextDisplaySegment(segment);
-    while (!segment.empty()) {
-        segments_.push_back(segment);
-        file_->NextDisplaySegment(segment);
-    }
+    const int kind = line_.drawKind;
+    segments_.assign(line_.segments.begin(), line_.segments.end());
     const int y = textRect_.top() + static_cast<int>(n - top_) * lineHeight_;
     if (kind == 3) {
         std::string title;
@@ -513,15 +516,15 @@ void ZEditView::DrawLine(QPainter& painter, std::uint32_t n) {
 void ZEditView::DrawPageBreakLine(QPainter& painter, std::uint32_t n, const std::string& title,
                                   int y) {
     const bool selected = n == selected_;
-    const int kind = file_->PageBreakKind();
+    const int kind = line_.pageBreakKind;
     QPen pen(selected ? highlightTextColour_ : headerColour_);
     pen.setWidth(kind == kGroupTopicBreak ? 2 : 1);
     pen.setStyle(kind == kSoftBreak   ? Qt::DotLine
                  : kind == kHardBreak ? Qt::DashLine
                                       : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
-    const PageBreakLineParts parts = LayOutPageBreakLine(file_->CurrentPageNumber(), kind, title,
-                                                         IndexWidth(), file_->SuppressesHeader());
+    const PageBreakLineParts parts =
+        LayOutPageBreakLine(line_.page, kind, title, IndexWidth(), file_->SuppressesHeader());
     const QFont& font = monochrome_ ? boldMono_ : displayFont_;
     const int a = static_cast<int>(parts.number.size());
     const int g = static_cast<int>(std::min<long>(parts.gap, 4096));
@@ -631,7 +634,6 @@ void ZEditView::mousePressEvent(QMouseEvent* event) {
         Notify(1059);
         return;
     }
-    file_->SeekDisplayLine(n);
     if (n < file_->ContentsLines())
         return;
     if (!Updatable()) {
@@ -641,11 +643,11 @@ void ZEditView::mousePressEvent(QMouseEvent* event) {
     if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
         return;
     if (editing_) {
+        pickLine_ = n;
         PickUpWord((at.x() - textRect_.left()) / charWidth_);
         return;
     }
-    file_->SeekDisplayLine(n);
-    if (file_->LineWithinPage() == 0 && file_->PageBreakKind() != kSoftBreak) {
+    if (IsBreakLine(n, kHardBreak)) {
         SelectLine(n, true);
         dragSource_ = dragOver_ = n;
         selectionDeletable_ = true;
@@ -724,9 +726,9 @@ void ZEditView::mouseDoubleClickEvent(QMouseEvent* event) {
         Notify(1059);
         return;
     }
-    file_->SeekDisplayLine(n);
-    if (file_->Pages().LineState() == PageModel::kIndexLine) {
-        PageNumber page = file_->IndexPageNumber();
+    file_->ReadDisplayLine(n, line_);
+    if (line_.state == PageModel::kIndexLine) {
+        PageNumber page = line_.indexPage;
         page.minor = 0;
         const std::uint32_t to = file_->DisplayLineOfPage(page);
         if (to != kNoDisplayLine)
@@ -773,10 +775,10 @@ void ZEditView::BeginTitleEdit() {
         return;
     }
     QString title;
-    file_->SeekDisplayLine(dragOrigin_ != kNone ? dragOrigin_ : editLine_);
-    if (file_->LineWithinPage() == 0 && file_->PageBreakKind() >= kTopicBreak) {
-        title = Decode(std::string(file_->CurrentPageTitle()));
-        if (file_->PageBreakKind() == kGroupTopicBreak)
+    const std::uint32_t from = dragOrigin_ != kNone ? dragOrigin_ : editLine_;
+    if (IsBreakLine(from, kTopicBreak)) {
+        title = Decode(line_.segments.empty() ? std::string() : line_.segments.front());
+        if (line_.pageBreakKind == kGroupTopicBreak)
             title.prepend(u'!');
     }
     if (dragOrigin_ != kNone) {
@@ -784,18 +786,17 @@ void ZEditView::BeginTitleEdit() {
         editLine_ = file_->RemovePageBreakFor(editLine_);
     }
     const char provisional[] = {kProvisionalTitle, '\0'};
-    file_->SeekDisplayLine(editLine_);
     int shift = 0;
-    if (file_->LineWithinPage() == 0 && file_->PageBreakKind() != kSoftBreak)
-        shift = file_->UpdatePageBreak(kTopicBreak, provisional);
+    if (IsBreakLine(editLine_, kHardBreak))
+        shift = file_->UpdatePageBreak(editLine_, kTopicBreak, provisional);
     else
-        shift = file_->InsertPageBreak(kTopicBreak, provisional);
+        shift = file_->InsertPageBreak(editLine_, kTopicBreak, provisional);
     editLine_ = Moved(editLine_, shift);
     // The model may refuse (a marker the line before would take in): then
     // there is no provisional page break to edit.
-    file_->SeekDisplayLine(editLine_);
-    const std::string_view now = file_->CurrentPageTitle();
-    if (file_->LineWithinPage() != 0 || now.empty() || now[0] != kProvisionalTitle) {
+    const bool provisionalShown = IsBreakLine(editLine_, kTopicBreak) && !line_.segments.empty() &&
+                                  line_.segments.front()[0] == kProvisionalTitle;
+    if (!provisionalShown) {
         if (dragOrigin_ != kNone) {
             // The moved page break goes back where it came from.
             dragOrigin_ = kNone;
@@ -865,8 +866,8 @@ void ZEditView::FinishTitleEdit(bool refresh) {
     }
     if (top_ == editingTopLine_)
         top_ = editLine_;
-    file_->SeekDisplayLine(editLine_);
-    const int shift = file_->UpdatePageBreak(kind, kind == kHardBreak ? "" : bytes.constData());
+    const int shift =
+        file_->UpdatePageBreak(editLine_, kind, kind == kHardBreak ? "" : bytes.constData());
     top_ = Moved(top_, shift);
     editing_ = false;
     EndTitleBar();
@@ -907,14 +908,10 @@ void ZEditView::CancelTitleEdit() {
 void ZEditView::PickUpWord(int column) {
     if (titleBar_ == nullptr || column < 0 || file_->LoadText() != 0)
         return;
-    file_->RestartSegments();
+    file_->ReadDisplayLine(pickLine_, line_);
     std::string bytes;
-    std::string segment;
-    file_->NextDisplaySegment(segment);
-    while (!segment.empty()) {
+    for (const std::string& segment : line_.segments)
         bytes += segment;
-        file_->NextDisplaySegment(segment);
-    }
     QString line = Decode(bytes).left(127);
     if (column >= line.size())
         return;
@@ -979,8 +976,7 @@ void ZEditView::AddUpdatePageBreak() {
 }
 
 void ZEditView::DeleteSelectedPageBreak() {
-    file_->SeekDisplayLine(selected_);
-    const int shift = file_->DeletePageBreak();
+    const int shift = file_->DeletePageBreak(selected_);
     top_ = Moved(top_, shift);
     RefreshAfterEdit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FileDisplayLink.h"
+#include "engine/PageModel.h"
 #include "overview/ScheduleObserver.h"
 
 #include <QAbstractScrollArea>
@@ -127,6 +128,9 @@ private:
     void DrawRun(QPainter& painter, int column, int y, const QString& text, const QColor& colour,
                  const QFont& font, const QColor* background);
     bool Updatable() const;
+    // Whether display line n is the page-break line of a break of at least
+    // that kind (it is read into line_).
+    bool IsBreakLine(std::uint32_t n, int leastKind);
     void Notify(int messageId);
     void SetRedraw(bool on);
     void UpdatePageField();
@@ -180,6 +184,8 @@ private:
     QString pageField_;
     QString sourceLine_;
     std::vector<std::string> segments_; // the line being drawn
+    DisplayLine line_;                  // the line read last
+    std::uint32_t pickLine_ = kNone;    // the line a click picks a word from
 };
 
 } // namespace marlinde
