@@ -21,5 +21,7 @@ MARLINDE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6pri
     libgl-dev fonts-liberation fonts-dejavu-core)
 MARLINDE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils cups
     printer-driver-cups-pdf strace acl attr
+    # the Debian package test: cpack with dpkg-shlibdeps, man, metainfo and desktop entry checks
+    dpkg-dev man-db appstream desktop-file-utils
     # real Pascal and Basic sources that the scanner corpus tests read
     fp-units-misc fp-compiler bwbasic)
