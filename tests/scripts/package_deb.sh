@@ -64,6 +64,10 @@ else
 fi
 page=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/marlinde.1.gz" 2>"$work/man.err")
 check "the manual page renders" grep -q "EXIT STATUS" <<<"$page"
+# Every option the program's help names is in the manual page.
+for option in $("$prog" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    check "the manual page (dist/marlinde.1) names $option" grep -q -- "$option" <<<"$page"
+done
 check "the manual page renders without warnings ($(cat "$work/man.err"))" test ! -s "$work/man.err"
 if command -v appstreamcli >/dev/null; then
     check "the metainfo file is valid" appstreamcli validate --no-net \
@@ -76,16 +80,19 @@ fi
 if [ "${MARLINDE_INSTALL_TEST:-0}" = 1 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >"$work/install.log" 2>&1 || {
+    apt=($sudo apt-get -o DPkg::Lock::Timeout=600 -y -qq)
+    if DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >"$work/install.log" 2>&1; then
+        installed=$(dpkg -L marlinde | while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done)
+        check "the installed program runs from PATH" bash -c "marlinde --version | grep -q '^Marlinde'"
+        check "the installed manual page is found by name" bash -c "man -w marlinde >/dev/null"
+        DEBIAN_FRONTEND=noninteractive "${apt[@]}" remove marlinde >"$work/remove.log" 2>&1 ||
+            fail "apt-get remove of the package: $(cat "$work/remove.log")"
+        left=$(for f in $installed; do if [ -e "$f" ]; then echo "$f"; fi; done)
+        check "removing the package leaves none of its files ($left)" test -z "$left"
+    else
         cat "$work/install.log"
         fail "apt-get install of the package"
-    }
-    installed=$(dpkg -L marlinde | while read -r f; do [ -f "$f" ] && echo "$f"; done)
-    check "the installed program runs from PATH" bash -c "marlinde --version | grep -q '^Marlinde'"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq marlinde >"$work/remove.log" 2>&1 ||
-        fail "apt-get remove of the package"
-    left=$(for f in $installed; do [ -e "$f" ] && echo "$f"; done)
-    check "removing the package leaves none of its files ($left)" test -z "$left"
+    fi
 fi
 
 if [ "$failures" -ne 0 ]; then
