@@ -79,7 +79,7 @@ PromptAnswer QtPrompts::Ask(int messageId, PromptButtons buttons, PromptIcon ico
     std::string text = FormatMessage(messageId, arg1, arg2);
     if (text.empty()) // an id without text still says which message it is
         text = "Message " + std::to_string(messageId);
-    QWidget* parent = parent_ ? parent_ : QApplication::activeWindow();
+    QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
     QMessageBox box(IconOf(icon), Title(), QString::fromUtf8(text.data(), qsizetype(text.size())),
                     ButtonsOf(buttons), parent);
     box.setObjectName(QStringLiteral("dlgMessage%1").arg(messageId));

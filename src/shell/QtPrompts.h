@@ -2,11 +2,11 @@
 
 #include "app/UserPrompts.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 namespace marlinde {
 
@@ -33,7 +33,7 @@ public:
     static QString Title() { return QStringLiteral("Marlinde"); }
 
 private:
-    QWidget* parent_;
+    QPointer<QWidget> parent_; // cleared when the window goes
     CategoryDialog categoryDialog_;
 };
 

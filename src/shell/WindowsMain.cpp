@@ -3,6 +3,7 @@
 #include "app/HandOverCommand.h"
 #include "app/Profile.h"
 #include "platform/QtInstanceLink.h"
+#include "platform/QtQuitSignals.h"
 #include "resources/IconStrip.h"
 #include "session/ZApp.h"
 #include "shell/QtPrompts.h"
@@ -120,6 +121,8 @@ int RunWindows(const char* programName, const std::string& path, const WindowsSe
         });
     }
 
+    // From here a signal ends the run as a close does.
+    QtQuitSignals quitSignals;
     if (setup.openOverview)
         setup.openOverview(frame, app);
     if (QMdiSubWindow* active = frame.mdiArea()->activeSubWindow())

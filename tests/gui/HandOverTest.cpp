@@ -154,5 +154,15 @@ TEST(HandOver, TwoStartedTogetherEndWithOneServer) {
     EXPECT_EQ(run.RunToEnd({"/src/d.c"}), 0);
 }
 
+TEST(HandOver, TerminationSignalEndsTheRunAsACloseDoes) {
+    Instances run;
+    QProcess& first = run.Start();
+    ASSERT_TRUE(run.WaitOpened(1));
+    first.terminate(); // SIGTERM, as a session that ends sends it
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
 } // namespace
 } // namespace marlinde
