@@ -175,8 +175,9 @@ private:
     // One entry of the current directory; false when the run must stop.
     bool ScheduleOne(const std::string& shown, const ZFileEntry& entry);
     void StatusLine(const std::string& shown, const ZScheduledFile& file);
-    // Makes `path` current unless it already is (each Set reloads the telltale).
-    void MakeCurrent(const std::string& path);
+    // Makes `path` current unless it already is (each Set reloads the
+    // telltale): 0, or the message id of the telltale load given up.
+    int MakeCurrent(const std::string& path);
 
     int Print();
     int Update();
@@ -220,13 +221,17 @@ bool BatchRun::Schedule() {
     return true;
 }
 
-void BatchRun::MakeCurrent(const std::string& path) {
-    if (current_.Path() != path)
-        current_.Set(path);
+int BatchRun::MakeCurrent(const std::string& path) {
+    return current_.Path() != path ? current_.Set(path) : 0;
 }
 
 bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path) {
-    MakeCurrent(path);
+    // Without its history (the telltale's load was given up, and said why)
+    // the run would print or mark pages on a guess: it stops.
+    if (MakeCurrent(path) != 0) {
+        failed_ = true;
+        return false;
+    }
     std::vector<ZFileEntry> entries;
     int failed = 0;
     if (cl_.all) {
@@ -279,7 +284,10 @@ bool BatchRun::ScheduleTree(const std::string& arg, const std::string& root) {
 bool BatchRun::ScheduleNamedFile(const std::string& arg, const std::string& path) {
     const std::string dir = std::filesystem::path(path).parent_path().string();
     const std::string name = std::filesystem::path(path).filename().string();
-    MakeCurrent(dir.empty() ? "/" : dir);
+    if (MakeCurrent(dir.empty() ? "/" : dir) != 0) {
+        failed_ = true;
+        return false;
+    }
     // A file named on the command line is taken whatever the filter says,
     // hidden and read-only ones too; devices and pipes are no sources. Only
     // this name is looked at, so that naming every file of a directory does
@@ -407,6 +415,10 @@ int BatchRun::Update() {
     case CommandResult::Nothing:
         std::puts("Nothing to update: every page is up to date.");
         return ExitStatus(true);
+    case CommandResult::Failed:
+        std::fputs("marlinde: recording failed; the pages not recorded are still due next time\n",
+                   stderr);
+        return 1;
     default:
         return 1;
     }
@@ -424,6 +436,8 @@ int BatchRun::Fallback() {
         prompts_.Notify(SourceIO::MessageForErrno(ENOTDIR), arg);
         return 1;
     }
+    // A telltale file that cannot be read is what a fallback may mend: it is
+    // offered all the same.
     current_.Set(path);
     switch (FallbackTelltale(Context())) {
     case CommandResult::Done:

@@ -42,7 +42,10 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
     // setting and its telltale record apply.
     ZCurrentDirectory& current = app.currentDirectory();
     ZTelltale& telltale = app.telltale();
-    current.Set(directory);
+    if (const int loaded = current.Set(directory); loaded != 0) {
+        err << "marlinde: " << FormatMessage(loaded, current.TelltalePath()) << '\n';
+        return 1;
+    }
 
     const ZFileEntry entry = ZFileEntry::FromName(name, true, static_cast<uint32_t>(st.st_mtime));
     ExtensionAttributes attributes;

@@ -4,6 +4,7 @@
 #include "engine/SourceRewrite.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace marlinde {
@@ -89,9 +91,19 @@ int SourceIO::LockDirectory(const std::string& path) {
         }
         dirName_ = directory;
     }
-    if (flock(dirFd_, LOCK_SH | LOCK_NB) != 0) {
-        int error = errno;
-        return error == EWOULDBLOCK ? 1038 : MessageForErrno(error);
+    // A writer holds the directory only for the length of one rewrite or
+    // telltale access: it is waited for, a while, before the read is refused.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(lockPatienceMs_);
+    while (flock(dirFd_, LOCK_SH | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK)
+            return MessageForErrno(error);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return 1038;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     locked_ = true;
     return 0;

@@ -54,6 +54,11 @@ public:
     // Drops the directory lock only (a display read reopening the file).
     void DropReadLock() { UnlockDirectory(); }
     bool ReadLockHeld() const { return locked_; }
+    // How long a directory held by another Marlinde (rewriting a source or
+    // its telltale file there) is waited for before the read is refused with
+    // 1038. Other readers never hold a read up.
+    void SetLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
+    static constexpr int kDefaultLockPatienceMs = 5000;
 
     // The program file refused as a source; defaults to /proc/self/exe's target.
     void SetExecutablePath(std::string path);
@@ -92,6 +97,7 @@ private:
     int dirFd_ = -1; // the directory of the last file, for its lock
     std::string dirName_;
     bool locked_ = false;
+    int lockPatienceMs_ = kDefaultLockPatienceMs;
     std::int64_t position_ = 0;
     std::int64_t size_ = 0;
     std::int64_t time_ = 0;

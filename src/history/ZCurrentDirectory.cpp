@@ -61,17 +61,17 @@ void ZCurrentDirectory::RefreshExistence() {
     autosaveExists_ = files_->Exists(AutosavePath());
 }
 
-void ZCurrentDirectory::Set(const std::string& path) {
+int ZCurrentDirectory::Set(const std::string& path) {
     path_ = Normalize(path.empty() || path[0] == '/' ? path : WorkingDirectory() + "/" + path);
     // A directory this user may not write in can no more hold a telltale than
     // a read-only medium can.
     writable_ = !files_->IsReadOnlyMount(path_) && files_->MayCreateFiles(path_);
     tabSetting_ = DirectoryTab(settings_, path_);
     RefreshExistence();
-    if (telltale_)
-        telltale_->Load();
+    const int loaded = telltale_ ? telltale_->Load() : 0;
     if (rememberInProfile_)
         settings_.profile().WriteString(kAttributes, "CurDir", path_);
+    return loaded;
 }
 
 const std::string& ZCurrentDirectory::Get() {

@@ -25,8 +25,9 @@ public:
 
     // Makes `path` current: flags, tab setting, existence, the telltale
     // loaded, and CurDir written to the profile (unless RememberInProfile
-    // was turned off).
-    void Set(const std::string& path);
+    // was turned off). Gives the telltale load's result: 0, or the message
+    // id of a load given up.
+    int Set(const std::string& path);
     // Off for the command line: a batch run leaves the windows' last
     // directory as it was, and writes no profile per directory it visits.
     void RememberInProfile(bool on) { rememberInProfile_ = on; }

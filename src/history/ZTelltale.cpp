@@ -1,5 +1,6 @@
 #include "history/ZTelltale.h"
 
+#include "app/Messages.h"
 #include "app/UserPrompts.h"
 #include "history/DirectoryLock.h"
 #include "history/PageEntryList.h"
@@ -63,6 +64,16 @@ bool ZTelltale::RetryOrCancel(const std::string& path) {
         prompts_.Ask(kNotAvailableMessage, PromptButtons::RetryCancel, PromptIcon::Question, path);
     if (answer == PromptAnswer::Retry)
         return true;
+    failure_ = kNotAvailableMessage;
+    terminate_(kTerminateStatus);
+    return false;
+}
+
+bool ZTelltale::RetryAfter(int error, const std::string& path) {
+    if (error == EWOULDBLOCK)
+        return RetryOrCancel(path);
+    failure_ = MessageForErrno(error != 0 ? error : EIO);
+    prompts_.Notify(failure_, path);
     terminate_(kTerminateStatus);
     return false;
 }
@@ -79,7 +90,7 @@ bool ZTelltale::AcquireLock(DirectoryLock& lock) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (error == 0)
             return true;
-        if (!RetryOrCancel(directory_.TelltalePath()))
+        if (!RetryAfter(error, directory_.TelltalePath()))
             return false;
     }
 }
@@ -101,7 +112,7 @@ bool ZTelltale::ReadFromDisk(TelltaleImage& image, bool& existed) {
                 ReportDamage(image, path);
             return true;
         }
-        if (!RetryOrCancel(path))
+        if (!RetryAfter(error, path))
             return false;
     }
 }
@@ -120,16 +131,32 @@ void ZTelltale::ReportDamage(const TelltaleImage& image, const std::string& path
 }
 
 int ZTelltale::Load() {
-    image_.Clear();
-    pending_.clear();
-    if (!directory_.TelltaleExists())
-        return 0;
-    DirectoryLock lock(directory_.files());
-    if (!AcquireLock(lock))
-        return kNotAvailableMessage;
-    bool existed = false;
-    if (!ReadFromDisk(image_, existed))
-        return kNotAvailableMessage;
+    failure_ = 0;
+    TelltaleImage loaded;
+    bool read = true;
+    if (directory_.TelltaleExists()) {
+        DirectoryLock lock(directory_.files());
+        bool existed = false;
+        read = AcquireLock(lock) && ReadFromDisk(loaded, existed);
+    }
+    if (!read) {
+        // What is held is kept only while it is this directory's history;
+        // either way nothing recorded on it is written until a load succeeds.
+        if (imageDirectory_ != directory_.Path()) {
+            image_.Clear();
+            DiscardPending();
+            imageDirectory_ = directory_.Path();
+        }
+        known_ = false;
+        loadFailure_ = failure_ != 0 ? failure_ : kNotAvailableMessage;
+        return loadFailure_;
+    }
+    image_ = std::move(loaded);
+    imageDirectory_ = directory_.Path();
+    DiscardPending();
+    known_ = true;
+    pendingUnknown_ = false;
+    loadFailure_ = 0;
     return 0;
 }
 
@@ -168,8 +195,15 @@ void ZTelltale::Record(const ZFileEntry& file, const ExtensionAttributes& attrib
                        std::unique_ptr<ZPageEntryIterator> printedPages) {
     static_assert(ExtensionAttributes::kSize == kAttributesSize);
     const auto key = file.Key();
-    pending_.push_back(MakeRecord(file, attributes.Encode().data(), allPages.get(),
-                                  printedPages.get(), image_.Find(key.data())));
+    if (!known_)
+        pendingUnknown_ = true;
+    const TelltaleRecordView* old = image_.Find(key.data());
+    pending_.push_back(
+        MakeRecord(file, attributes.Encode().data(), allPages.get(), printedPages.get(), old));
+    std::erase(blindEmpty_, key);
+    if (old == nullptr &&
+        TelltaleRecordView{pending_.back().data(), pending_.back().size()}.pageCount() == 0)
+        blindEmpty_.push_back(key);
 }
 
 std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t* attributes,
@@ -238,7 +272,7 @@ bool ZTelltale::ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks
                 return true;
             directory_.files().Remove(tempPath);
         }
-        if (!RetryOrCancel(directory_.TelltalePath()))
+        if (!RetryAfter(error, directory_.TelltalePath()))
             return false;
     }
 }
@@ -266,26 +300,34 @@ bool ZTelltale::RotateToAutosave(const std::vector<uint8_t>& oldBytes) {
             return true;
         }
         directory_.files().Remove(newAutosave);
-        if (!RetryOrCancel(telltalePath))
+        if (!RetryAfter(error, telltalePath))
             return false;
     }
 }
 
 int ZTelltale::Write() {
+    failure_ = 0;
     if (!directory_.IsWritable()) {
         DiscardPending();
         return 0;
     }
+    if (pendingUnknown_) {
+        // Made without the file's history (its load was given up): written,
+        // they would put fewer pages in place of the stored ones.
+        DiscardPending();
+        pendingUnknown_ = false;
+        return loadFailure_ != 0 ? loadFailure_ : kNotAvailableMessage;
+    }
     DirectoryLock lock(directory_.files());
     if (!AcquireLock(lock))
-        return kNotAvailableMessage;
+        return failure_;
 
     // Merge with the file as it is now, not as it was loaded: another Marlinde
     // may have written since.
     TelltaleImage disk;
     bool existed = false;
     if (!ReadFromDisk(disk, existed))
-        return kNotAvailableMessage;
+        return failure_;
 
     std::vector<ZFileEntry> present;
     const bool listed =
@@ -327,10 +369,15 @@ int ZTelltale::Write() {
             ++s;
             continue;
         }
-        if (c == 0)
-            ++s;
+        // A record without a page made without the stored one says nothing
+        // about it: the stored record stays.
         if (unique[q].pageCount() != 0)
             merged.push_back(unique[q]);
+        else if (c == 0 && std::find(blindEmpty_.begin(), blindEmpty_.end(),
+                                     KeyOf(unique[q].bytes)) != blindEmpty_.end())
+            merged.push_back(stored[s]);
+        if (c == 0)
+            ++s;
         ++q;
     }
 
@@ -343,24 +390,34 @@ int ZTelltale::Write() {
     if (existed)
         directory_.files().Mode(telltalePath, mode);
     if (!ProduceTemporary(blocks, tempPath, mode))
-        return kNotAvailableMessage;
+        return failure_;
     if (existed && !RotateToAutosave(disk.bytes())) {
         directory_.files().Remove(tempPath);
-        return kNotAvailableMessage;
+        return failure_;
     }
     for (;;) {
-        if (directory_.files().Rename(tempPath, telltalePath) == 0)
+        const int error = directory_.files().Rename(tempPath, telltalePath);
+        if (error == 0)
             break;
-        if (!RetryOrCancel(telltalePath)) {
+        if (!RetryAfter(error, telltalePath)) {
             directory_.files().Remove(tempPath);
-            return kNotAvailableMessage;
+            return failure_;
         }
     }
-    directory_.files().SyncDirectory(lock.fd());
+    // The new file is in place; until the directory is on disk a crash may
+    // still bring back the old one, which the user is told.
+    const int synced = directory_.files().SyncDirectory(lock.fd());
 
-    pending_.clear();
+    DiscardPending();
     image_.Parse(Concatenate(blocks));
+    imageDirectory_ = directory_.Path();
+    known_ = true;
     directory_.RefreshExistence();
+    if (synced != 0 && synced != EINVAL) {
+        failure_ = MessageForErrno(synced);
+        prompts_.Notify(failure_, telltalePath);
+        return failure_;
+    }
     return 0;
 }
 
@@ -368,22 +425,30 @@ int ZTelltale::RestoreFallback() {
     directory_.RefreshExistence();
     if (!directory_.AutosaveExists())
         return 0;
+    failure_ = 0;
     DirectoryLock lock(directory_.files());
     if (!AcquireLock(lock))
-        return kNotAvailableMessage;
+        return failure_;
     // One rename replaces marlinde.tta: the directory is never without one.
     for (;;) {
         const int error =
             directory_.files().Rename(directory_.AutosavePath(), directory_.TelltalePath());
         if (error == 0 || error == ENOENT)
             break;
-        if (!RetryOrCancel(directory_.AutosavePath()))
-            return kNotAvailableMessage;
+        if (!RetryAfter(error, directory_.AutosavePath()))
+            return failure_;
     }
-    directory_.files().SyncDirectory(lock.fd());
+    const int synced = directory_.files().SyncDirectory(lock.fd());
     lock.Release();
     directory_.RefreshExistence();
-    return Load();
+    if (const int loaded = Load(); loaded != 0)
+        return loaded;
+    if (synced != 0 && synced != EINVAL) {
+        failure_ = MessageForErrno(synced);
+        prompts_.Notify(failure_, directory_.TelltalePath());
+        return failure_;
+    }
+    return 0;
 }
 
 } // namespace marlinde

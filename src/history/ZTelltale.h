@@ -47,7 +47,11 @@ public:
     // is asked.
     void SetLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
 
-    // Drops everything held and reads the current directory's telltale file.
+    // Reads the current directory's telltale file and drops what was held
+    // before, pending records included. 0, or the message id of a read given
+    // up: then what was held stays as it was when it was this directory's
+    // (else it is dropped), and no record made until the next good load is
+    // written.
     int Load();
     TelltaleStatus Status(const ZFileEntry& file) const;
     // The attributes the file was last printed or updated with, byte for byte.
@@ -66,9 +70,16 @@ public:
                                            ZPageEntryIterator* printedPages,
                                            const TelltaleRecordView* old);
     // Merges the pending records into the directory's telltale file and loads
-    // the result. 0, or a message id when the write was given up.
+    // the result. 0, or a message id when the write was given up (or, once
+    // the new file is in place, could not be flushed to disk). A pending
+    // record without a page removes the file's stored record only when it
+    // was made from that record (its pages all out of date); made without
+    // it, the stored record stays as it is.
     int Write();
-    void DiscardPending() { pending_.clear(); }
+    void DiscardPending() {
+        pending_.clear();
+        blindEmpty_.clear();
+    }
 
     // Puts autosave.tta in the place of marlinde.tta and loads it. 0, or a
     // message id when given up; nothing happens without a fallback copy.
@@ -83,6 +94,11 @@ public:
 private:
     // Asks the Retry/Cancel question naming `path`; false after Cancel.
     bool RetryOrCancel(const std::string& path);
+    // After a step failed with `error` on `path`: true to try it again. Only
+    // a lock held by another program asks the Retry/Cancel question; any
+    // other failure shows the message for its errno and is given up as
+    // Cancel gives it up. failure_ says why it was given up.
+    bool RetryAfter(int error, const std::string& path);
     bool AcquireLock(DirectoryLock& lock);
     // Reads marlinde.tta under the lock; false when given up.
     bool ReadFromDisk(TelltaleImage& image, bool& existed);
@@ -95,10 +111,21 @@ private:
     ZCurrentDirectory& directory_;
     UserPrompts& prompts_;
     std::function<void(int)> terminate_;
-    int lockPatienceMs_ = 250;
+    // On a loaded machine one access of another Marlinde can take seconds.
+    int lockPatienceMs_ = 5000;
 
     TelltaleImage image_;
+    std::string imageDirectory_; // whose records image_ holds
+    // False from a load given up to the next good one: records made then
+    // had no history to build on.
+    bool known_ = true;
+    bool pendingUnknown_ = false;
+    int loadFailure_ = 0;
+    int failure_ = 0;
     std::vector<std::vector<uint8_t>> pending_;
+    // Keys whose latest pending record has no page and was made without a
+    // stored record: it knows nothing that could remove one.
+    std::vector<std::array<uint8_t, telltale::kKeySize>> blindEmpty_;
     std::string reportedDamage_;
 };
 

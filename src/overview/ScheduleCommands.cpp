@@ -27,8 +27,8 @@ bool Accepted(PromptAnswer a) {
 // Records every scheduled file, directory by directory, writing each
 // directory's telltale before the next one is made current so that no
 // pending record is lost to the reload; the files leave the schedule.
-// Gives 0, or the message id of a telltale write that was given up (the
-// directories written before it keep their new telltale).
+// Gives 0, or the message id of a telltale load or write that was given up
+// (the directories written before it keep their new telltale).
 int RecordSchedule(ZSchedule& schedule, const ScheduleCommandContext& context) {
     const std::string remembered = context.directory.Path();
     if (!schedule.Empty() && !schedule.Directories().front()->files.empty())
@@ -42,7 +42,10 @@ int RecordSchedule(ZSchedule& schedule, const ScheduleCommandContext& context) {
         if (failed != 0)
             break;
         any = true;
-        context.directory.Set(dir->path);
+        // Recorded only on this directory's history as it is on disk now: a
+        // load given up records nothing, rather than records without it.
+        if ((failed = context.directory.Set(dir->path)) != 0)
+            break;
         for (const auto& file : dir->files)
             RecordScheduledFile(context.telltale, *file);
         schedule.RemoveScheduled({dir, nullptr});

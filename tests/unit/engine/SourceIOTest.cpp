@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace marlinde::test {
@@ -78,9 +80,20 @@ TEST(SourceIO, SharedDirectoryLockKeepsOutAWriterAndIsDroppedAfterTheRead) {
     io.ReleaseBuffer();
     EXPECT_FALSE(io.ReadLockHeld());
     EXPECT_TRUE(io.InputOpen()); // still open for display
-    // While another instance rewrites the directory, opening fails.
+    // Another instance rewriting the directory for a moment is waited for;
+    // one that keeps it past the wait refuses the read.
     ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
     io.CloseInput();
+    std::thread writer([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        flock(other, LOCK_UN);
+    });
+    EXPECT_EQ(io.OpenInput(file), 0);
+    writer.join();
+    io.ReleaseBuffer();
+    io.CloseInput();
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    io.SetLockPatience(50);
     EXPECT_EQ(io.OpenInput(file), 1038);
     close(other);
     EXPECT_EQ(io.OpenInput(file), 0);

@@ -51,18 +51,16 @@ TEST(TelltaleMount, AFullDiskKeepsTheOldFile) {
     // Fill the disk, leaving less than the new file needs.
     WriteBytes(disk / "filler", std::vector<uint8_t>(40 * 1024, 'f'));
 
+    // A full disk is said as such (no question about a file in use), and the
+    // write is given up as Cancel gives it up.
     h.Print("big.txt", pages, pages);
-    h.prompts.answers = {PromptAnswer::Cancel};
-    EXPECT_EQ(h.telltale.Write(), ZTelltale::kNotAvailableMessage);
-    EXPECT_EQ(h.prompts.asked, (std::vector<int>{1100}));
+    EXPECT_EQ(h.telltale.Write(), 1040);
+    EXPECT_EQ(h.prompts.asked, (std::vector<int>{1040}));
     EXPECT_EQ(ReadBytes(disk / "marlinde.tta"), old);
     EXPECT_FALSE(std::filesystem::exists(disk / ".marlinde.tta.new"));
 
-    // Space made, Retry goes through.
-    h.prompts.asked.clear();
-    h.prompts.onAsk = [&](int) { std::filesystem::remove(disk / "filler"); };
-    h.prompts.answers = {PromptAnswer::Retry};
-    h.Print("big.txt", pages, pages);
+    // Space made, the next write goes through.
+    std::filesystem::remove(disk / "filler");
     EXPECT_EQ(h.telltale.Write(), 0);
     EXPECT_EQ(ReadBytes(disk / "autosave.tta"), old);
     EXPECT_EQ(h.telltale.Status(h.Entry("big.txt")), TelltaleStatus::Unchanged);

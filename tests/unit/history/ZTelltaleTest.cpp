@@ -244,9 +244,9 @@ TEST(ZTelltale, APipeNamedLikeTheTelltaleHoldsNothingUp) {
         ::alarm(10);
         History h(dir.path());
         h.Print("a.c", Pages({1}), Pages({1}));
-        // Not a telltale file: the question comes up (Cancel, then the test's
-        // terminate hook returns) and nothing is replaced.
-        const bool ok = h.telltale.Write() == 1100 && h.prompts.asked.size() == 1 &&
+        // Not a telltale file: said so (no question about a file in use),
+        // given up as Cancel gives it up, and nothing is replaced.
+        const bool ok = h.telltale.Write() == 1033 && h.prompts.asked == std::vector<int>{1033} &&
                         h.terminated == ZTelltale::kTerminateStatus;
         ::_exit(ok ? 0 : 1);
     }
@@ -295,6 +295,43 @@ TEST(ZTelltale, ALockHeldElsewhereAsksRetryOrCancel) {
     EXPECT_EQ(ReadBytes(dir / "autosave.tta"), before);
     EXPECT_EQ(h.telltale.PendingCount(), 1u);
     ::close(other);
+}
+
+TEST(ZTelltale, AReloadGivenUpErasesNoHistory) {
+    TempDir dir;
+    for (const char* n : {"a.c", "b.c", "c.c"})
+        Touch(dir / n);
+    History h(dir.path());
+    h.Print("a.c", Pages({1, 2}), Pages({1, 2}));
+    h.Print("b.c", Pages({1}), Pages({1}));
+    ASSERT_EQ(h.telltale.Write(), 0);
+    const auto written = ReadBytes(dir / "marlinde.tta");
+
+    // Another program holds the directory past the wait: the reload is given
+    // up, and what was loaded of this directory is still there to look up.
+    const int other = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(h.directory.Set(dir.path()), ZTelltale::kNotAvailableMessage);
+    EXPECT_EQ(h.telltale.Status(h.Entry("b.c")), TelltaleStatus::Unchanged);
+    // Records made now have no history under them: none is written, even
+    // once the lock is free, and the file stays as it was.
+    h.Print("a.c", Pages({1, 2}, 7), {});
+    ::flock(other, LOCK_UN);
+    EXPECT_EQ(h.telltale.Write(), ZTelltale::kNotAvailableMessage);
+    EXPECT_EQ(ReadBytes(dir / "marlinde.tta"), written);
+    EXPECT_EQ(h.telltale.PendingCount(), 0u);
+    ::close(other);
+
+    // A record without a page made without the stored one (written by
+    // another Marlinde after this one loaded) leaves the stored one alone.
+    ASSERT_EQ(h.directory.Set(dir.path()), 0);
+    History second(dir.path());
+    second.Print("c.c", Pages({1}), Pages({1}));
+    ASSERT_EQ(second.telltale.Write(), 0);
+    h.Print("c.c", Pages({1}, 3), {});
+    ASSERT_EQ(h.telltale.Write(), 0);
+    EXPECT_EQ(h.telltale.Status(h.Entry("c.c")), TelltaleStatus::Unchanged);
+    EXPECT_EQ(ReadImage(dir / "marlinde.tta").records().size(), 3u);
 }
 
 TEST(ZTelltaleDeathTest, CancelEndsTheProgramAtOnce) {
@@ -410,45 +447,37 @@ TEST(ZTelltale, AFailureAtAnyStepLeavesACompleteOldOrNewFile) {
     // The new file has two blocks: big.txt's record does not fit behind small.c's.
     const char* steps[] = {"create#1", "write#1", "write#2",  "sync#1",
                            "close#1",  "link#1",  "rename#1", "rename#2"};
+    // A full disk or a hard error is said as such and given up as Cancel
+    // gives it up; only a file held by another program asks Retry/Cancel.
     for (int err : {ENOSPC, EIO}) {
         for (const char* step : steps) {
-            for (PromptAnswer answer : {PromptAnswer::Cancel, PromptAnswer::Retry}) {
-                // Fresh files: a rotation given up may leave both names on one file.
-                std::filesystem::remove(dir / "marlinde.tta");
-                std::filesystem::remove(dir / "autosave.tta");
-                WriteBytes(dir / "marlinde.tta", old);
-                WriteBytes(dir / "autosave.tta", older);
-                FaultyLayer layer;
-                layer.failAt = step;
-                layer.error = err;
-                History h(dir.path(), &layer);
-                h.prompts.answers = {answer};
-                h.Print("small.c", Pages({1, 2}), Pages({1, 2}));
-                const int result = h.telltale.Write();
-                const std::string what =
-                    std::string(step) + (answer == PromptAnswer::Retry ? " retry" : " cancel");
-                ASSERT_TRUE(layer.failed) << what;
-                EXPECT_EQ(h.prompts.asked, (std::vector<int>{1100})) << what;
-                const auto now = ReadBytes(dir / "marlinde.tta");
-                const auto image = ReadImage(dir / "marlinde.tta");
-                EXPECT_FALSE(image.damaged()) << what;
-                if (answer == PromptAnswer::Retry) {
-                    EXPECT_EQ(result, 0) << what;
-                    EXPECT_NE(now, old) << what;
-                    EXPECT_EQ(ReadBytes(dir / "autosave.tta"), old) << what;
-                    EXPECT_EQ(image.records().size(), 2u) << what;
-                } else {
-                    EXPECT_EQ(result, ZTelltale::kNotAvailableMessage) << what;
-                    EXPECT_EQ(h.terminated, ZTelltale::kTerminateStatus) << what;
-                    EXPECT_EQ(now, old) << what;
-                    // The fallback copy is the older file, or (given up after the
-                    // rotation) the old one: never anything else.
-                    const auto autosave = ReadBytes(dir / "autosave.tta");
-                    EXPECT_TRUE(autosave == older || autosave == old) << what;
-                }
-                EXPECT_FALSE(std::filesystem::exists(dir / ".marlinde.tta.new")) << what;
-                EXPECT_FALSE(std::filesystem::exists(dir / ".autosave.tta.new")) << what;
-            }
+            // Fresh files: a rotation given up may leave both names on one file.
+            std::filesystem::remove(dir / "marlinde.tta");
+            std::filesystem::remove(dir / "autosave.tta");
+            WriteBytes(dir / "marlinde.tta", old);
+            WriteBytes(dir / "autosave.tta", older);
+            FaultyLayer layer;
+            layer.failAt = step;
+            layer.error = err;
+            History h(dir.path(), &layer);
+            h.prompts.answers = {PromptAnswer::Retry};
+            h.Print("small.c", Pages({1, 2}), Pages({1, 2}));
+            const int result = h.telltale.Write();
+            const std::string what = std::string(step) + " " + std::to_string(err);
+            const int message = err == ENOSPC ? 1040 : 1037;
+            ASSERT_TRUE(layer.failed) << what;
+            EXPECT_EQ(h.prompts.asked, (std::vector<int>{message})) << what;
+            EXPECT_EQ(result, message) << what;
+            EXPECT_EQ(h.terminated, ZTelltale::kTerminateStatus) << what;
+            const auto image = ReadImage(dir / "marlinde.tta");
+            EXPECT_FALSE(image.damaged()) << what;
+            EXPECT_EQ(ReadBytes(dir / "marlinde.tta"), old) << what;
+            // The fallback copy is the older file, or (given up after the
+            // rotation) the old one: never anything else.
+            const auto autosave = ReadBytes(dir / "autosave.tta");
+            EXPECT_TRUE(autosave == older || autosave == old) << what;
+            EXPECT_FALSE(std::filesystem::exists(dir / ".marlinde.tta.new")) << what;
+            EXPECT_FALSE(std::filesystem::exists(dir / ".autosave.tta.new")) << what;
         }
     }
 }
