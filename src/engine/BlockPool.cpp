@@ -38,6 +38,7 @@ void* BlockPool::Allocate(std::size_t bytes, std::size_t alignment) {
         start = 0;
     }
     char* p = current_ + kLinkSize + start;
+    lastStart_ = start;
     used_ = start + bytes;
     std::memset(p, 0, bytes);
     return p;
@@ -52,7 +53,16 @@ void BlockPool::Clear() {
     }
     first_ = current_ = nullptr;
     used_ = 0;
+    lastStart_ = 0;
     blocks_ = 0;
+}
+
+void BlockPool::TrimLast(const void* p, std::size_t bytes) {
+    if (current_ == nullptr || p != current_ + kLinkSize + lastStart_ ||
+        lastStart_ + bytes > used_) {
+        return;
+    }
+    used_ = lastStart_ + bytes;
 }
 
 char* BlockPool::NextSpace(const char* space) {

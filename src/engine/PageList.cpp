@@ -1,5 +1,8 @@
 #include "engine/PageList.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace marlinde {
 
 void PageList::Clear() {
@@ -19,7 +22,14 @@ Page* PageList::NewPage(const Page* model) {
         p = free_;
         free_ = p->next;
     } else {
-        p = &storage_.emplace_back();
+        if (made_ == capacity_) {
+            lastChunk_ = chunks_.empty() ? 2 : std::min<std::size_t>(lastChunk_ * 2, 256);
+            chunks_.push_back(std::make_unique<Page[]>(lastChunk_));
+            capacity_ += lastChunk_;
+        }
+        // The node's place in the last chunk: what was made before it there.
+        p = &chunks_.back()[made_ - (capacity_ - lastChunk_)];
+        ++made_;
     }
     *p = model ? *model : Page{};
     p->next = nullptr;

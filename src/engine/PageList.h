@@ -3,7 +3,8 @@
 #include "engine/Page.h"
 
 #include <cstddef>
-#include <deque>
+#include <memory>
+#include <vector>
 
 namespace marlinde {
 
@@ -27,10 +28,16 @@ public:
     std::size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
     // Nodes ever made (for tests of the reuse).
-    std::size_t NodesAllocated() const { return storage_.size(); }
+    std::size_t NodesAllocated() const { return made_; }
 
 private:
-    std::deque<Page> storage_; // stable addresses
+    // Nodes live in chunks that never move, each twice the size of the one
+    // before (from two): a file of few pages takes little, and nothing at
+    // all before its first page.
+    std::vector<std::unique_ptr<Page[]>> chunks_;
+    std::size_t made_ = 0;      // nodes handed out from the chunks
+    std::size_t capacity_ = 0;  // nodes the chunks hold
+    std::size_t lastChunk_ = 0; // nodes the last chunk holds
     Page* free_ = nullptr;
     Page* first_ = nullptr;
     Page* last_ = nullptr;

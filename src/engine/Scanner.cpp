@@ -110,7 +110,7 @@ int Scanner::RunLength(const char* p, int room, const ByteSet& stops, char* out)
 #endif
     while (n < room) {
         auto c = static_cast<unsigned char>(p[n]);
-        if (stops.table[c]) {
+        if (stops.Has(c)) {
             break;
         }
         visible |= c != ' ';

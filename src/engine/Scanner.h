@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -37,20 +38,22 @@ enum DrawKind : int {
 // those above 127, plus up to a few of the language's own (quotes, comment
 // openers) in the current state.
 struct ByteSet {
-    std::array<bool, 256> table{};
+    // One bit per byte value: every file's scanner keeps a few of these for
+    // display rescans, so they stay small.
+    std::array<std::uint64_t, 4> bits{};
     char list[4] = {0, 0, 0, 0}; // repeats its last entry; NUL when empty
     int count = 0;
 
     ByteSet() {
-        for (int c = 0; c < 256; ++c) {
-            table[static_cast<std::size_t>(c)] = c < 32 || c >= 0x80;
-        }
+        bits[0] = 0xFFFFFFFFu;                 // 0-31
+        bits[2] = bits[3] = ~std::uint64_t{0}; // 128-255
     }
+    bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1u; }
     void Add(unsigned char c) {
-        if (table[c]) {
+        if (Has(c)) {
             return;
         }
-        table[c] = true;
+        bits[c >> 6] |= std::uint64_t{1} << (c & 63);
         if (count < 4) {
             for (int i = count; i < 4; ++i) {
                 list[i] = static_cast<char>(c);

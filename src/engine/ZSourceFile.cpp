@@ -71,6 +71,10 @@ LineRecord* ZSourceFile::Record(int index) const {
 }
 
 LineRecord* ZSourceFile::AppendRecordBlock() {
+    if (recordsSettled_) { // the last block was trimmed: a scan starts a fresh set
+        outOfMemory_ = true;
+        return nullptr;
+    }
     // A whole block's worth at once; its records are handed out one by one.
     void* p = recordPool_.Allocate(kRecordsPerBlock * sizeof(LineRecord), alignof(LineRecord));
     if (p == nullptr) {
@@ -134,6 +138,7 @@ void ZSourceFile::PrepareScan() {
     firstBreak_ = lastBreak_ = nullptr;
     recordPool_.Clear();
     nodePool_.Clear();
+    recordsSettled_ = false;
     recordBlocks_.clear();
     recordCount_ = 0;
     recordNext_ = recordEnd_ = nullptr;
@@ -302,6 +307,56 @@ void ZSourceFile::ReadAndScan() {
     scanner.SetChunkEnd(nullptr);
     std::memset(state.line, 0, sizeof state.line); // the last line scanned goes too
     state.length = 0;
+    if (status_ == 0) {
+        SettleScanStorage();
+    }
+}
+
+void ZSourceFile::SettleScanStorage() {
+    recordsSettled_ = true;
+    if (!recordBlocks_.empty()) {
+        const int inLast =
+            recordCount_ - static_cast<int>(recordBlocks_.size() - 1) * kRecordsPerBlock;
+        recordPool_.TrimLast(recordBlocks_.back(),
+                             static_cast<std::size_t>(inLast) * sizeof(LineRecord));
+    }
+    recordNext_ = recordEnd_ = nullptr;
+
+    // Nothing holds a break yet (the pages are laid out after this), so the
+    // list can move: nodes first, then their titles.
+    std::size_t nodes = 0;
+    std::size_t titleBytes = 0;
+    for (const PageBreak* b = firstBreak_; b != nullptr; b = b->next) {
+        ++nodes;
+        if (b->title != nullptr) {
+            titleBytes += std::size_t{b->titleLength} + 1;
+        }
+    }
+    const std::size_t bytes = nodes * sizeof(PageBreak) + titleBytes;
+    if (nodes == 0 || nodePool_.Blocks() != 1 || bytes > recordPool_.Room(alignof(PageBreak))) {
+        return;
+    }
+    auto* moved = static_cast<PageBreak*>(recordPool_.Allocate(bytes, alignof(PageBreak)));
+    if (moved == nullptr) {
+        return;
+    }
+    char* titles = reinterpret_cast<char*>(moved + nodes);
+    std::size_t i = 0;
+    for (const PageBreak* b = firstBreak_; b != nullptr; b = b->next, ++i) {
+        PageBreak& node = moved[i];
+        node = *b;
+        node.previous = i == 0 ? nullptr : &moved[i - 1];
+        node.next = i + 1 == nodes ? nullptr : &moved[i + 1];
+        if (b->title != nullptr) {
+            std::memcpy(titles, b->title, b->titleLength);
+            titles[b->titleLength] = '\0';
+            node.title = titles;
+            titles += std::size_t{b->titleLength} + 1;
+        }
+    }
+    firstBreak_ = &moved[0];
+    lastBreak_ = &moved[nodes - 1];
+    nodePool_.Clear();
 }
 
 int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {

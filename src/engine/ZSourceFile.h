@@ -212,6 +212,10 @@ private:
 
     int AskAboutBinary();
     LineRecord* AppendRecordBlock();
+    // After a scan: the last record block keeps only the records it holds,
+    // and the page breaks move into the room left there when they fit, so a
+    // small file takes one block less.
+    void SettleScanStorage();
 
     PaginationContext& context_;
     std::string directory_;
@@ -222,6 +226,7 @@ private:
     BlockPool recordPool_;
     BlockPool nodePool_;
     std::vector<LineRecord*> recordBlocks_; // start of each record block, for indexing
+    bool recordsSettled_ = false;           // the scan is over: no more records
     int recordCount_ = 0;
     LineRecord* recordNext_ = nullptr; // free records of the current block
     LineRecord* recordEnd_ = nullptr;
