@@ -292,7 +292,8 @@ void ExtensionAttributes::SaveToProfile(Profile& profile, std::string_view exten
     }
 }
 
-void ExtensionAttributes::ClassifyFile(FileSettings& settings, std::string_view fileName) {
+bool ExtensionAttributes::ClassifyFromSettings(const FileSettings& settings,
+                                               std::string_view fileName) {
     const std::string extension = AttributeExtension(fileName);
     std::string_view entry = FindStandardEntry(settings.standardList(), extension);
     const int cat = entry.empty() ? static_cast<int>(FileCategory::DontKnow)
@@ -303,9 +304,21 @@ void ExtensionAttributes::ClassifyFile(FileSettings& settings, std::string_view 
 
     std::string_view base = fileName.substr(fileName.rfind('/') + 1);
     const bool query = !base.empty() && base.front() == '?';
-    if (cat != static_cast<int>(FileCategory::DontKnow) && !displayName().empty() && !query) {
+    return cat == static_cast<int>(FileCategory::DontKnow) || displayName().empty() || query;
+}
+
+bool ExtensionAttributes::AsksCategory(const FileSettings& settings, std::string_view fileName) {
+    ExtensionAttributes probe;
+    return !fileName.empty() && probe.ClassifyFromSettings(settings, fileName);
+}
+
+void ExtensionAttributes::ClassifyFile(FileSettings& settings, std::string_view fileName) {
+    if (!ClassifyFromSettings(settings, fileName)) {
         return;
     }
+    const std::string extension = AttributeExtension(fileName);
+    std::string_view base = fileName.substr(fileName.rfind('/') + 1);
+    const bool query = !base.empty() && base.front() == '?';
 
     CategoryRequest request;
     request.record = this;

@@ -118,6 +118,9 @@ public:
     // when the extension is unknown or has no name, or when the file is an
     // extension query (its base name begins with "?").
     void ClassifyFile(FileSettings& settings, std::string_view fileName);
+    // Whether InitForFile of this name would ask the user for its category
+    // (nothing is asked or written here).
+    static bool AsksCategory(const FileSettings& settings, std::string_view fileName);
 
     // Reads the attribute entries of `extension` ("???" for none) according
     // to the current category.
@@ -129,6 +132,11 @@ public:
     // file's 8.3 key; "???" when it has none. A directory part is ignored.
     static std::string AttributeExtension(std::string_view fileName);
 
+private:
+    // ClassifyFile up to its question: whether the question must be asked.
+    bool ClassifyFromSettings(const FileSettings& settings, std::string_view fileName);
+
+public:
     // The profile's boolean rule for entry `keyName`.`extension` of section
     // Attributes: "1", "ON", "Y", "YES", "TRUE" (any case) are true, any other
     // text is false, a missing or empty entry gives `defaultValue`.

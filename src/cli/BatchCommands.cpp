@@ -7,6 +7,7 @@
 #include "cli/CommandLine.h"
 #include "cli/SourceTree.h"
 #include "engine/PaginationContext.h"
+#include "engine/PaginationWorkers.h"
 #include "engine/SourceIO.h"
 #include "engine/ZSourceFile.h"
 #include "history/TelltaleFileLayer.h"
@@ -140,6 +141,10 @@ public:
         // profile unwritten unless a setting really changes.
         current_.RememberInProfile(false);
         curDir_ = app_.GetProfileString("Attributes", "CurDir");
+        // The listing and recording commands paginate on every core.
+        if (const int threads = PaginationWorkers::ThreadsWanted();
+            threads > 1 && cl_.command != C::Fallback)
+            workers_ = std::make_unique<PaginationWorkers>(threads);
         overview_ = std::make_unique<ZOverview>(app_, current_, telltale_, app_.pagination());
     }
 
@@ -174,6 +179,10 @@ private:
     bool ScheduleNamedFile(const std::string& arg, const std::string& path);
     // One entry of the current directory; false when the run must stop.
     bool ScheduleOne(const std::string& shown, const ZFileEntry& entry);
+    // What a file's scheduling gave (ScheduleFile's result); false when the
+    // run must stop. `refusedBefore`: a question had gone unanswered before.
+    bool Scheduled(const std::string& shown, const ZFileEntry& entry, int result,
+                   const ZScheduledFile* file, bool refusedBefore);
     void StatusLine(const std::string& shown, const ZScheduledFile& file);
     // Makes `path` current unless it already is (each Set reloads the
     // telltale): 0, or the message id of the telltale load given up.
@@ -194,6 +203,8 @@ private:
     ZCurrentDirectory& current_;
     ZTelltale& telltale_;
     std::string curDir_;
+    // Before the overview, so that they outlive the files they paginated.
+    std::unique_ptr<PaginationWorkers> workers_;
     std::unique_ptr<ZOverview> overview_;
     bool failed_ = false; // a path could not be used
     int skipped_ = 0;     // files that could not be scheduled
@@ -250,13 +261,17 @@ bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path
         failed_ = true;
         return true;
     }
-    for (const ZFileEntry& entry : entries) {
-        if (!entry.IsFile() || IsTelltaleFile(entry.Text()))
-            continue;
-        if (!ScheduleOne(JoinShown(arg, entry.Text()), entry))
-            return false;
-    }
-    return true;
+    std::erase_if(entries,
+                  [](const ZFileEntry& e) { return !e.IsFile() || IsTelltaleFile(e.Text()); });
+    bool go = true;
+    bool refusedBefore = prompts_.Refused();
+    overview_->ScheduleFiles(
+        entries, workers_.get(), [&](const ZFileEntry& entry, int result, ZScheduledFile* file) {
+            go = Scheduled(JoinShown(arg, entry.Text()), entry, result, file, refusedBefore);
+            refusedBefore = prompts_.Refused();
+            return go;
+        });
+    return go;
 }
 
 bool BatchRun::ScheduleTree(const std::string& arg, const std::string& root) {
@@ -311,6 +326,11 @@ bool BatchRun::ScheduleOne(const std::string& shown, const ZFileEntry& entry) {
     const bool refusedBefore = prompts_.Refused();
     ZScheduledFile* file = nullptr;
     const int result = overview_->ScheduleFile(entry, &file);
+    return Scheduled(shown, entry, result, file, refusedBefore);
+}
+
+bool BatchRun::Scheduled(const std::string& shown, const ZFileEntry& entry, int result,
+                         const ZScheduledFile* file, bool refusedBefore) {
     if (result == 0) {
         if (cl_.command == C::Status && file)
             StatusLine(shown, *file);
@@ -457,7 +477,8 @@ int BatchRun::Fallback() {
 
 int BatchRun::Stats() {
     const ScheduleStatistics s = ComputeScheduleStatistics(overview_->schedule());
-    for (const auto& [label, value] : StatisticsFields(s, app_.pagination().blocks.AreasHeld()))
+    const int areas = app_.pagination().blocks.AreasHeld() + (workers_ ? workers_->AreasHeld() : 0);
+    for (const auto& [label, value] : StatisticsFields(s, areas))
         std::printf("%s: %s\n", label.c_str(), value.c_str());
     return ExitStatus(true);
 }

@@ -24,9 +24,12 @@ std::uint32_t Clamp(long long v) {
 // Pagination marks the changed pages against the record the telltale of the
 // file's directory holds for it; the caller makes that directory current.
 void AttachStoredPages(ZScheduledFile& file, ZTelltale& telltale) {
-    const ZFileEntry entry = file.entry;
+    // Two pointers: small enough for the lookup to need no memory of its own
+    // (the key it looks up never changes while the file is scheduled).
     ZTelltale* history = &telltale;
-    file.source->SetStoredPagesLookup([history, entry] { return history->StoredPages(entry); });
+    const ZScheduledFile* scheduled = &file;
+    file.source->SetStoredPagesLookup(
+        [history, scheduled] { return history->StoredPages(scheduled->entry); });
 }
 
 } // namespace
@@ -73,10 +76,8 @@ std::string ScheduledSelectionText(const ZScheduledFile& file) {
     return file.source ? file.source->FormatSelection(kPagesToPrint) : "(0)";
 }
 
-std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pagination,
-                                               ZTelltale& telltale,
-                                               const ZCurrentDirectory& directory,
-                                               const ZFileEntry& entry) {
+ExtensionAttributes ScheduledAttributes(ZApp& app, const ZTelltale& telltale,
+                                        const ZFileEntry& entry) {
     ExtensionAttributes attributes;
     if (auto stored = telltale.StoredAttributes(entry)) {
         // A file keeps the attributes it was last printed or updated with.
@@ -84,6 +85,19 @@ std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pag
     } else {
         attributes.InitForFile(app, entry.Text());
     }
+    return attributes;
+}
+
+bool ScheduledAttributesAsk(const ZApp& app, const ZTelltale& telltale, const ZFileEntry& entry) {
+    return !telltale.StoredAttributes(entry) &&
+           ExtensionAttributes::AsksCategory(app, entry.Text());
+}
+
+std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pagination,
+                                               ZTelltale& telltale,
+                                               const ZCurrentDirectory& directory,
+                                               const ZFileEntry& entry) {
+    const ExtensionAttributes attributes = ScheduledAttributes(app, telltale, entry);
     auto file =
         std::make_unique<ZSourceFile>(pagination, directory.Path(), entry.Text(), attributes);
     file->SetDirectoryWritable(directory.IsWritable());

@@ -33,6 +33,11 @@ std::string ScheduledSelectionText(const ZScheduledFile& file);
 // The paginated file of a file list entry of the current directory, its
 // attributes taken from the telltale record when there is one, else built
 // from its extension (the user may be asked for its category).
+// The attributes MakeScheduledFile gives the file (the user may be asked).
+ExtensionAttributes ScheduledAttributes(ZApp& app, const ZTelltale& telltale,
+                                        const ZFileEntry& entry);
+// Whether ScheduledAttributes would ask the user for the file's category.
+bool ScheduledAttributesAsk(const ZApp& app, const ZTelltale& telltale, const ZFileEntry& entry);
 std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pagination,
                                                ZTelltale& telltale,
                                                const ZCurrentDirectory& directory,

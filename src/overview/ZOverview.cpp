@@ -4,6 +4,8 @@
 #include "app/FileNames.h"
 #include "app/StandardList.h"
 #include "app/UserPrompts.h"
+#include "engine/PaginationContext.h"
+#include "engine/PaginationWorkers.h"
 #include "engine/ZSourceFile.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZTelltale.h"
@@ -111,18 +113,104 @@ int ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled)
         ByExtension());
     const int status = PaginateScheduled(file, telltale_);
     CloseScheduledSource(pagination_);
+    return SettleScheduled(dir, file, status, scheduled);
+}
+
+int ZOverview::SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file, int status,
+                               ZScheduledFile** scheduled) {
     if (status == 0) {
         if (scheduled)
             *scheduled = &file;
         return 0;
     }
-    const std::string name = entry.Text();
+    const std::string name = file.entry.Text();
     schedule_.RemoveScheduled({&dir, &file});
     if (status <= kLastPlainStatus)
         return status;
     const PromptAnswer answer =
         app_.prompts().Ask(status, PromptButtons::OkCancel, PromptIcon::Exclamation, name);
     return answer == PromptAnswer::Ok ? 1 : 2;
+}
+
+void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, PaginationWorkers* workers,
+                              const ScheduleReport& report) {
+    // Reported as soon as a few are done, so that a listing keeps flowing.
+    constexpr std::size_t kWindow = 512;
+    struct Pending {
+        const ZFileEntry* entry = nullptr;
+        ZScheduledFile* found = nullptr;      // already scheduled
+        std::unique_ptr<ZScheduledFile> file; // to paginate
+        ExtensionAttributes attributes;
+        int status = 0;
+    };
+    std::size_t next = 0;
+    while (next < entries.size()) {
+        std::vector<Pending> window;
+        if (workers && workers->Count() > 1) {
+            // Each file's attributes are settled here, on this thread, in
+            // order; a file that needs a question ends the window and goes
+            // the ordinary way below.
+            const std::string path = directory_.Path();
+            const bool writable = directory_.IsWritable();
+            while (next < entries.size() && window.size() < kWindow) {
+                const ZFileEntry& entry = entries[next];
+                Pending p;
+                p.entry = &entry;
+                if (entry.IsFile()) {
+                    p.found = FindScheduledFile(entry);
+                    if (!p.found) {
+                        if (ScheduledAttributesAsk(app_, telltale_, entry))
+                            break;
+                        p.file = std::make_unique<ZScheduledFile>();
+                        p.file->entry = entry;
+                        p.attributes = ScheduledAttributes(app_, telltale_, entry);
+                    }
+                }
+                window.push_back(std::move(p));
+                ++next;
+            }
+            // Each source is made on the context of the worker that
+            // paginates it, and keeps it.
+            workers->Run(window.size(), [&](int worker, std::size_t i) {
+                Pending& p = window[i];
+                if (!p.file)
+                    return;
+                PaginationContext& context = workers->Context(worker);
+                p.file->source =
+                    std::make_unique<ZSourceFile>(context, path, p.entry->Text(), p.attributes);
+                p.file->source->SetDirectoryWritable(writable);
+                p.status = PaginateScheduled(*p.file, telltale_);
+                CloseScheduledSource(context);
+            });
+        }
+        for (Pending& p : window) {
+            ZScheduledFile* scheduled = nullptr;
+            int result = 1;
+            if (p.found) {
+                scheduled = p.found;
+                result = 0;
+            } else if (p.file && p.status == ZSourceFile::kDeclinedBinary) {
+                // Workers ask nothing: the binary-file question is asked now,
+                // with the file paginated again the ordinary way.
+                result = ScheduleFile(*p.entry, &scheduled);
+            } else if (p.file) {
+                ZScheduleDirectory& dir =
+                    schedule_.MakeScheduleDirectory(directory_.Path(), directory_.IsWritable());
+                ZScheduledFile& file = schedule_.AddFile(dir, std::move(p.file), ByExtension());
+                result = SettleScheduled(dir, file, p.status, &scheduled);
+            }
+            if (!report(*p.entry, result, scheduled))
+                return;
+        }
+        if (next < entries.size() && window.size() < kWindow) {
+            // The ordinary way: one file, its questions asked as it goes.
+            ZScheduledFile* scheduled = nullptr;
+            const int result = ScheduleFile(entries[next], &scheduled);
+            if (!report(entries[next], result, scheduled))
+                return;
+            ++next;
+        }
+    }
 }
 
 void ZOverview::ResortSchedule() {

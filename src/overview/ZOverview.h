@@ -3,12 +3,14 @@
 #include "history/ZFileEntry.h"
 #include "overview/ZSchedule.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace marlinde {
 
+class PaginationWorkers;
 class UserPrompts;
 class ZApp;
 class ZCurrentDirectory;
@@ -39,6 +41,18 @@ public:
     // (when given) is the file's entry in the schedule, so that the caller
     // need not look for it again.
     int ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled = nullptr);
+
+    // What ScheduleFiles tells of each entry, in order: ScheduleFile's result
+    // and the file scheduled. False stops: later entries are not scheduled.
+    using ScheduleReport =
+        std::function<bool(const ZFileEntry& entry, int result, ZScheduledFile* scheduled)>;
+    // Schedules entries of the current directory as ScheduleFile does, one
+    // after the other. With `workers`, the files up to the next one that
+    // needs a question are paginated on them at once; the results, the
+    // questions and their order stay those of one ScheduleFile after the
+    // other. The files paginated there keep the workers' contexts.
+    void ScheduleFiles(const std::vector<ZFileEntry>& entries, PaginationWorkers* workers,
+                       const ScheduleReport& report);
 
     ZScheduleDirectory* FindScheduleDirectory(const std::string& path) const {
         return schedule_.FindScheduleDirectory(path);
@@ -71,6 +85,10 @@ public:
 
 private:
     bool ByExtension() const;
+    // After pagination of a file just added: 0 and `scheduled` set, or the
+    // file leaves the schedule and ScheduleFile's result for it is given.
+    int SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file, int status,
+                        ZScheduledFile** scheduled);
 
     ZApp& app_;
     ZCurrentDirectory& directory_;

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The batch commands give the same with one thread as with several: --status,
+# --stats (but for time and memory), --show, the telltale bytes and the PDF
+# text over a directory of many files (the samples many times over, plus a
+# binary, an empty and a blank file).
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.inc"
+export TZ=UTC LC_ALL=C
+
+# The telltale with each block's time of writing (bytes 4-7) zeroed.
+normalized() { # telltale file, copy
+    cp "$1" "$2"
+    local size at length
+    size=$(stat -c %s "$2")
+    at=0
+    while [ "$at" -lt "$size" ]; do
+        length=$(od -An -tu1 -j "$at" -N4 "$2" | awk '{ print $1 + 256 * ($2 + 256 * ($3 + 256 * $4)) }')
+        [ "$length" -gt 0 ] || break
+        printf '\0\0\0\0' | dd of="$2" bs=1 seek=$((at + 4)) conv=notrunc status=none
+        at=$((at + length))
+    done
+}
+
+# One run of everything with MARLINDE_THREADS=$1 into $work/out-$1, always
+# over the same path (it is printed in the page headers).
+snapshot_run() {
+    local threads=$1 dest="$work/out-$1" dir="$work/many"
+    rm -rf "$dir" "$dest" "$MARLINDE_INI"
+    mkdir -p "$dir" "$dest"
+    for i in $(seq 1 30); do
+        for f in "$src"/samples/*; do cp "$f" "$dir/s$i-$(basename "$f")"; done
+    done
+    printf 'int x;\0\1\2 binary\n' >"$dir/binary.c"
+    : >"$dir/empty.c"
+    printf '\n\n\n' >"$dir/blank.c"
+    touch -d '2020-01-02 03:04:05' "$dir"/*
+    export MARLINDE_THREADS=$threads
+    run --status "$dir"
+    printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status"
+    run --stats "$dir"
+    # Time and memory are the run's own: each thread has its own blocks.
+    printf '%s\n' "$out" | grep -v '^Pagination time\|^Pagination area' >"$dest/stats"
+    run --print "$dir" --output "$work/p.pdf" --yes --precis
+    printf '%s %s\n%s\n' "$rc" "$out" "$err" | sed "s|$work|WORK|g" >"$dest/print"
+    pdftotext -layout "$work/p.pdf" "$dest/print.txt"
+    normalized "$dir/marlinde.tta" "$dest/telltale"
+    printf '/* one more line */\n' >>"$dir/s7-lines.c"
+    touch -d '2020-02-03 04:05:06' "$dir/s7-lines.c"
+    run --status "$dir"
+    printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status-edited"
+    run --update "$dir" --yes
+    normalized "$dir/marlinde.tta" "$dest/telltale-updated"
+    run --show "$dir/s3-stack.cpp" --kinds
+    printf '%s\n' "$out" >"$dest/show"
+    unset MARLINDE_THREADS
+}
+
+snapshot_run 1
+snapshot_run 8
+check "one thread printed pages" test -s "$work/out-1/print.txt"
+check "the status lists every file" test "$(grep -c '^WORK/many/' "$work/out-1/status")" -ge 210
+for f in status stats print print.txt telltale status-edited telltale-updated show; do
+    check "$f is the same with 1 and 8 threads" cmp -s "$work/out-1/$f" "$work/out-8/$f"
+done
+if [ "$failures" -ne 0 ]; then diff -r "$work/out-1" "$work/out-8" | head -20; fi
+
+finish
