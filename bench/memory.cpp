@@ -3,6 +3,8 @@
 // small C files (1.4 M lines) and one file of 50,000 lines, scheduled as
 // --status schedules them. Counters: bytes_per_line and the line count.
 
+#include "BenchDirectory.h"
+
 #include "app/ScriptedPrompts.h"
 #include "engine/ZSourceFile.h"
 #include "overview/SourceFileFacts.h"
@@ -27,15 +29,11 @@ std::size_t HeapInUse() {
 }
 
 // `files` C files of `lines` lines each, with a comment line now and then.
-class SourceDirectory {
+class SourceDirectory : public BenchDirectory {
 public:
     SourceDirectory(int files, int lines) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "marlinde-bench-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        std::filesystem::create_directory(root_ + "/src");
         for (int f = 0; f < files; ++f) {
-            std::ofstream out(root_ + "/src/unit" + std::to_string(f) + ".c");
+            std::ofstream out(Source() + "/unit" + std::to_string(f) + ".c");
             for (int i = 0; i < lines; ++i) {
                 if (i % 10 == 0)
                     out << "/* part " << i << " of the unit */\n";
@@ -44,15 +42,6 @@ public:
             }
         }
     }
-    ~SourceDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    std::string Source() const { return root_ + "/src"; }
-    std::string Profile() const { return root_ + "/MARLINDE.INI"; }
-
-private:
-    std::string root_;
 };
 
 void MeasureSchedule(benchmark::State& state, int files, int lines) {

@@ -2,6 +2,8 @@
 // list, ScheduleFile for each file and its status line, then the schedule
 // emptied. The time per file should not grow with the number of files.
 
+#include "BenchDirectory.h"
+
 #include "app/ScriptedPrompts.h"
 #include "overview/SourceFileFacts.h"
 #include "overview/ZOverview.h"
@@ -19,26 +21,13 @@
 namespace {
 
 // A directory of `count` one-line C files, made once per run and size.
-class SmallFiles {
+class SmallFiles : public BenchDirectory {
 public:
     explicit SmallFiles(int count) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "marlinde-bench-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        std::filesystem::create_directory(root_ + "/src");
         for (int i = 0; i < count; ++i)
-            std::ofstream(root_ + "/src/file" + std::to_string(i) + ".c")
+            std::ofstream(Source() + "/file" + std::to_string(i) + ".c")
                 << "int v" << i << " = " << i << ";\n";
     }
-    ~SmallFiles() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    std::string Source() const { return root_ + "/src"; }
-    std::string Profile() const { return root_ + "/MARLINDE.INI"; }
-
-private:
-    std::string root_;
 };
 
 SmallFiles& FilesOf(int count) {
