@@ -19,6 +19,7 @@ inline constexpr int kDeletePageBreak = 32855;
 inline constexpr int kTitleOk = 36000;
 inline constexpr int kTitleCancel = 36001;
 inline constexpr int kFileSave = 57603;
+inline constexpr int kFileClose = 57602;
 inline constexpr int kPageField = 32832;
 inline constexpr int kSourceLineIndicator = 32833;
 

@@ -28,6 +28,9 @@ public:
     // its file is paginated again.
     virtual ZSchedule* Schedule() { return nullptr; }
 
+    // The window's commands changed state (the frame updates its own).
+    virtual void CommandStateChanged() {}
+
     virtual void ShowDescription(const std::string& text) = 0;
     // Indicator 32832: "Page 12.1".
     virtual void ShowPageField(const std::string& text) = 0;

@@ -19,7 +19,7 @@
 namespace marlinde {
 
 ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget* parent)
-    : QMdiSubWindow(parent), document_(std::make_unique<ZEditDoc>(file.Path())) {
+    : QMdiSubWindow(parent), document_(std::make_unique<ZEditDoc>(file.Path())), host_(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ZEditFrame"));
     setWindowTitle(QString::fromStdString(document_->PathName()));
@@ -54,17 +54,22 @@ ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidg
     AddCommand(kNextScreen, {QKeySequence(Qt::Key_PageDown)});
     AddCommand(kLineUp, {QKeySequence(Qt::Key_Up)});
     AddCommand(kLineDown, {QKeySequence(Qt::Key_Down)});
-    AddCommand(kUndo, {ctrl(Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-    AddCommand(kRedo, {ctrl(Qt::Key_A)});
     AddCommand(kAddUpdatePageBreak, {QKeySequence(Qt::Key_Insert)});
     AddCommand(kDeletePageBreak, {QKeySequence(Qt::Key_Delete)});
-    AddCommand(kToParentDirectory, {});
+    QAction* close = AddCommand(kFileClose, {});
+    close->setText(QStringLiteral("&Close"));
+    // Undo, Redo and To Parent Directory are the main frame's commands,
+    // which reach the window through HandleCommand; Ctrl+A, Redo's key in
+    // this window, is no key of the frame's.
+    auto* redo = new QShortcut(ctrl(Qt::Key_A), this);
+    redo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(redo, &QShortcut::activated, this, [this] { view_->OnCommand(kRedo); });
     // Escape cancels a title edit (the title bar's own accelerators).
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, view_, &ZEditView::CancelTitleEdit);
 
-    connect(view_, &ZEditView::commandStateChanged, this, &ZEditFrame::UpdateCommands);
+    connect(view_, &ZEditView::commandStateChanged, this, &ZEditFrame::OnCommandStateChanged);
     connect(view_, &ZEditView::closeRequested, this, [this] {
         hide();
         deleteLater();
@@ -79,7 +84,12 @@ ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidg
     UpdateCommands();
 }
 
-ZEditFrame::~ZEditFrame() = default;
+ZEditFrame::~ZEditFrame() {
+    // The window area reports the deactivation of a window being destroyed;
+    // by then there is nothing left to save or update.
+    closing_ = true;
+    view_->disconnect(this);
+}
 
 QAction* ZEditFrame::AddCommand(int commandId, std::initializer_list<QKeySequence> keys) {
     auto* action = new QAction(this);
@@ -90,7 +100,14 @@ QAction* ZEditFrame::AddCommand(int commandId, std::initializer_list<QKeySequenc
     }
     action->setShortcuts(QList<QKeySequence>(keys));
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(action, &QAction::triggered, this, [this, commandId] { view_->OnCommand(commandId); });
+    connect(action, &QAction::triggered, this, [this, commandId] {
+        if (commandId == command::kFileClose) {
+            if (!view_->editing())
+                close();
+            return;
+        }
+        view_->OnCommand(commandId);
+    });
     addAction(action);
     return action;
 }
@@ -100,11 +117,58 @@ QAction* ZEditFrame::action(int commandId) const {
 }
 
 void ZEditFrame::UpdateCommands() {
-    for (int id : {command::kUndo, command::kRedo, command::kAddUpdatePageBreak,
-                   command::kDeletePageBreak, command::kToParentDirectory}) {
+    for (int id : {command::kAddUpdatePageBreak, command::kDeletePageBreak}) {
         if (QAction* a = action(id))
             a->setEnabled(view_->CommandEnabled(id));
     }
+    if (QAction* a = action(command::kFileClose))
+        a->setEnabled(!view_->editing());
+}
+
+void ZEditFrame::OnCommandStateChanged() {
+    UpdateCommands();
+    if (host_ != nullptr)
+        host_->CommandStateChanged();
+}
+
+bool ZEditFrame::HandleCommand(int commandId) {
+    switch (commandId) {
+    case command::kUndo:
+    case command::kRedo:
+    case command::kToParentDirectory:
+        view_->OnCommand(commandId);
+        return true;
+    case command::kFileSave:
+        return true; // the document is never written
+    default:
+        return false;
+    }
+}
+
+bool ZEditFrame::UpdateCommand(int commandId, QAction& action) {
+    switch (commandId) {
+    case command::kUndo:
+    case command::kRedo:
+    case command::kToParentDirectory:
+        action.setEnabled(view_->CommandEnabled(commandId));
+        return true;
+    case command::kFileSave:
+        action.setEnabled(false);
+        return true;
+    case command::kPageField:
+        action.setText(view_->pageField());
+        return true;
+    case command::kSourceLineIndicator:
+        action.setText(view_->sourceLineField());
+        action.setEnabled(!view_->sourceLineField().isEmpty());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZEditFrame::DeactivateView() {
+    view_->OnActivateView(false);
 }
 
 void ZEditFrame::closeEvent(QCloseEvent* event) {

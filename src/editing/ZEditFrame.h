@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/ZFrameChild.h"
+
+#include <QList>
 #include <QMdiSubWindow>
 
 #include <cstdint>
@@ -20,7 +23,7 @@ class ZTitleBar;
 // The editing window of one scheduled file: the view with the title bar
 // docked above it, the page scroller at its right and the page range bar
 // below. It owns the window's commands (object names "cmd<id>").
-class ZEditFrame : public QMdiSubWindow {
+class ZEditFrame : public QMdiSubWindow, public ZFrameChild {
     Q_OBJECT
 public:
     ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget* parent = nullptr);
@@ -32,17 +35,29 @@ public:
     QWidget* scroller() const { return scroller_; }
     const ZEditDoc& document() const { return *document_; }
     QAction* action(int commandId) const;
-    // Enables the commands by the view's state (and the accelerators that
-    // belong to a title edit).
-    void UpdateCommands();
+    // Enables the window's own commands by the view's state.
+    void UpdateCommands() override;
+    // The main frame's commands that this window answers: Undo, Redo, To
+    // Parent Directory, Save (which writes nothing), the page field and the
+    // source-line indicator.
+    bool HandleCommand(int commandId) override;
+    bool UpdateCommand(int commandId, QAction& action) override;
+    // The files are released (close, end of the session): edits are saved.
+    void DeactivateView() override;
+    QList<QMenu*> FrameMenus() override { return menus_; }
+    // The menus (menu 2) the main frame shows while this window is active.
+    void SetMenus(QList<QMenu*> menus) { menus_ = std::move(menus); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QAction* AddCommand(int commandId, std::initializer_list<QKeySequence> keys);
+    void OnCommandStateChanged();
 
     std::unique_ptr<ZEditDoc> document_;
+    EditWindowHost* host_;
+    QList<QMenu*> menus_;
     ZTitleBar* titleBar_;
     ZEditView* view_;
     QWidget* scroller_;

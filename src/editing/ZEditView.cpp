@@ -236,8 +236,8 @@ void ZEditView::Layout(int cx, int cy) {
     laidOutLines_ = file_->TotalDisplayLines();
     const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (cx < barWidth) {
-        if (cx != 0 && cy != 0)
-            verticalScrollBar()->hide();
+        // Too narrow to show anything (the scroll bar keeps its place: taking
+        // it away would widen the view again at once).
         textRect_ = QRect();
         top_ = 0;
     } else {

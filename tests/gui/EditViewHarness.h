@@ -11,6 +11,9 @@
 #include "engine/PageModel.h"
 #include "engine/ZSourceFile.h"
 #include "session/ZApp.h"
+#include "shell/MainFrameEditHost.h"
+#include "shell/ZFrameChild.h"
+#include "shell/ZMainFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,52 +67,31 @@ inline std::string TopicsSource() {
     return s;
 }
 
-// The main window's part for the editing windows: a window area with an
-// overview window in it, and what the editing window told it.
-struct TestHost : EditWindowHost {
-    struct ApplicationFirst {
-        ApplicationFirst() { EnsureGuiApplication(); }
-    } applicationFirst;
-    QMainWindow window;
-    QMdiArea* area;
-    QMdiSubWindow* overview;
-    std::string description, pageField, sourceLine;
-    int overviewActivations = 0;
-    std::vector<ZSourceFile*> activated;
-
-    TestHost() {
-        area = new QMdiArea;
-        window.setCentralWidget(area);
-        overview = area->addSubWindow(new QLabel(QStringLiteral("overview")));
-        overview->resize(200, 100);
-        window.resize(900, 640);
-        window.show();
-        QApplication::setActiveWindow(&window);
+// The editing windows' host in the main frame, noting what it was told.
+struct RecordingHost : MainFrameEditHost {
+    using MainFrameEditHost::MainFrameEditHost;
+    std::string description;
+    void ShowDescription(const std::string& text) override {
+        description = text;
+        MainFrameEditHost::ShowDescription(text);
     }
-    void AddEditWindow(ZEditFrame& frame) override {
-        area->addSubWindow(&frame);
-        frame.resize(720, 480);
-        frame.show();
-        area->setActiveSubWindow(&frame);
-    }
-    void ActivateEditWindow(ZEditFrame& frame) override { area->setActiveSubWindow(&frame); }
-    void ActivateOverview() override {
-        ++overviewActivations;
-        area->setActiveSubWindow(overview);
-    }
-    void EditWindowActivated(ZSourceFile& file) override { activated.push_back(&file); }
-    void ShowDescription(const std::string& text) override { description = text; }
-    void ShowPageField(const std::string& text) override { pageField = text; }
-    void ShowSourceLine(const std::string& text) override { sourceLine = text; }
 };
 
-// An application over a private profile and directory with one C file
-// shown in its editing window inside a window area.
+// A stand-in for the directory overview among the main frame's windows.
+struct OverviewStandIn : QLabel, ZFrameChild {
+    OverviewStandIn() : QLabel(QStringLiteral("overview")) {}
+    bool IsOverview() const override { return true; }
+};
+
+// An application over a private profile and directory with its main frame,
+// an overview window and one C file shown in its editing window.
 struct EditHarness {
-    TestHost host;
     TempDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<ZApp> app;
+    std::unique_ptr<ZMainFrame> mainFrame;
+    QMdiSubWindow* overview = nullptr;
+    std::unique_ptr<RecordingHost> hostPtr;
     std::unique_ptr<ZSourceFile> file;
     QPointer<ZEditFrame> frame;
 
@@ -122,6 +104,14 @@ struct EditHarness {
         app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts);
         app->Start();
         app->SetTerminateHook([](int) {});
+        mainFrame = std::make_unique<ZMainFrame>(*app);
+        mainFrame->resize(900, 640);
+        auto* stand = new OverviewStandIn;
+        overview = mainFrame->AddChild(stand, stand);
+        overview->resize(200, 100);
+        mainFrame->show();
+        QApplication::setActiveWindow(mainFrame.get());
+        hostPtr = std::make_unique<RecordingHost>(*mainFrame);
         std::ofstream(dir.File(name), std::ios::binary) << text;
         ExtensionAttributes attributes = MakeAttributes(2, lineWidth, languageOptions);
         attributes.setLinesPerPage(linesPerPage);
@@ -129,24 +119,35 @@ struct EditHarness {
         file = std::make_unique<ZSourceFile>(app->pagination(), dir.path(), name, attributes);
         file->Paginate();
         EXPECT_EQ(file->PaginationStatus(), 0);
-        EXPECT_EQ(OpenFileDisplay(*app, *file, 0, &host), 0);
+        EXPECT_EQ(OpenFileDisplay(*app, *file, 0, hostPtr.get()), 0);
         frame = EditFrameOf(*file);
+        frame->resize(720, 480);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
     }
     ~EditHarness() {
         delete frame.data();
         file.reset();
+        hostPtr.reset();
+        mainFrame.reset();
         app.reset();
     }
 
+    RecordingHost& host() { return *hostPtr; }
+    QMdiArea& area() const { return *mainFrame->mdiArea(); }
     // Another window becomes active, as a click on the overview does.
-    void ActivateOverview() { host.area->setActiveSubWindow(host.overview); }
-    void ActivateEditWindow() { host.area->setActiveSubWindow(frame); }
+    void ActivateOverview() { area().setActiveSubWindow(overview); }
+    void ActivateEditWindow() { area().setActiveSubWindow(frame); }
 
     ZEditView& view() const { return *frame->view(); }
     QWidget* viewport() const { return view().viewport(); }
     QLineEdit& titleEdit() const { return *frame->titleBar()->editBox(); }
-    QAction& action(int id) const { return *frame->action(id); }
+    // The window's own action, or the main frame's for the ids it has.
+    QAction& action(int id) const {
+        if (QAction* own = frame->action(id))
+            return *own;
+        mainFrame->UpdateCommands();
+        return *mainFrame->Action(id);
+    }
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = frame->titleBar()->isVisible() ? static_cast<QWidget*>(&titleEdit())

@@ -3,6 +3,8 @@
 #include "../unit/engine/FaultyFileLayer.h"
 #include "engine/PageBreak.h"
 
+#include <QMenuBar>
+
 #include <cstring>
 #include <tuple>
 
@@ -374,8 +376,8 @@ TEST(ZEditViewActivation, LeavingTheWindowWritesTheMarkersIntoTheSource) {
         } else if (way == 1) {
             h.frame->close();
         } else {
-            h.frame->action(command::kToParentDirectory)->trigger();
-            EXPECT_EQ(h.host.overviewActivations, 1);
+            h.action(command::kToParentDirectory).trigger();
+            EXPECT_EQ(h.area().activeSubWindow(), h.overview);
         }
         const std::size_t at = original.find("static int beta");
         // Marker lines end in CR LF, as the system writes them.
@@ -429,12 +431,17 @@ TEST(ZEditViewActivation, DisplayingAgainActivatesTheWindowAndAGoneFileClosesIt)
     EditHarness h;
     ZEditFrame* first = h.frame;
     h.ActivateOverview();
-    EXPECT_EQ(OpenFileDisplay(*h.app, *h.file, 5, &h.host), 0);
+    EXPECT_EQ(OpenFileDisplay(*h.app, *h.file, 5, &h.host()), 0);
     EXPECT_EQ(EditFrameOf(*h.file), first);
-    EXPECT_EQ(h.host.area->activeSubWindow(), first);
+    EXPECT_EQ(h.area().activeSubWindow(), first);
     EXPECT_EQ(h.view().topLine(), 5u);
-    EXPECT_FALSE(h.host.activated.empty());
-    EXPECT_NE(h.host.description.find(", tab "), std::string::npos);
+    EXPECT_NE(h.host().description.find(", tab "), std::string::npos);
+    // The main frame shows the window's page field and its menus.
+    h.mainFrame->UpdateCommands();
+    QStringList menus;
+    for (QAction* m : h.mainFrame->menuBar()->actions())
+        menus << m->text();
+    EXPECT_EQ(menus.join(u' '), "&File &Edit &View &Window &Help");
 
     ZEditView* view = &h.view();
     h.file.reset(); // the schedule lets the file go
@@ -448,7 +455,7 @@ TEST(ZEditViewActivation, AFileThatCannotBeReadOpensNoWindow) {
     EditHarness h;
     test::TempDir other;
     ZSourceFile missing(h.app->pagination(), other.path(), "gone.c", test::MakeAttributes(2));
-    EXPECT_EQ(OpenFileDisplay(*h.app, missing, 0, &h.host), 1029);
+    EXPECT_EQ(OpenFileDisplay(*h.app, missing, 0, &h.host()), 1029);
     EXPECT_EQ(EditFrameOf(missing), nullptr);
 }
 
