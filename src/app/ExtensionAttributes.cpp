@@ -71,6 +71,14 @@ constexpr DefaultEntry kFirstStartEntries[] = {
     {"Name.C", "C program"},
     {"Name.CPP", "C++ program"},
     {"Name.DEF", "Windows link inf"},
+    {"Name.F03", "Fortran 2003"},
+    {"FreeForm.F03", "1"},
+    {"Name.F08", "Fortran 2008"},
+    {"FreeForm.F08", "1"},
+    {"Name.F90", "Fortran 90"},
+    {"FreeForm.F90", "1"},
+    {"Name.F95", "Fortran 95"},
+    {"FreeForm.F95", "1"},
     {"Name.FOR", "Fortran program"},
     {"QuoteComments.FOR", "1"},
     {"Name.FRM", "VBasic form"},
@@ -80,6 +88,9 @@ constexpr DefaultEntry kFirstStartEntries[] = {
     {"Comment.MAK", "#"},
     {"Name.PAS", "Pascal program"},
     {"Name.RC", "Resource file"},
+    {"Name.S", "GNU assembler"},
+    {"CMarkers.S", "1"},
+    {"HashComments.S", "1"},
     {"Name.TXT", "Notes"},
     {"Bold.TXT", "!"},
     {"Comment.TXT", "/"},
@@ -96,9 +107,11 @@ struct OptionKey {
 constexpr OptionKey kCppOptions[] = {
     {"cMarkers", ExtensionAttributes::kCMarkers},
     {"extraBlockComments", ExtensionAttributes::kExtraBlockComments},
+    {"hashComments", ExtensionAttributes::kHashComments},
 };
 constexpr OptionKey kFortranOptions[] = {
     {"quoteComments", ExtensionAttributes::kQuoteComments},
+    {"freeForm", ExtensionAttributes::kFreeForm},
 };
 constexpr OptionKey kTextOptions[] = {
     {"suppressComments", ExtensionAttributes::kSuppressComments},
@@ -244,6 +257,15 @@ void ExtensionAttributes::LoadFromProfile(const Profile& profile, std::string_vi
         }
     };
     switch (static_cast<FileCategory>(cat)) {
+    case FileCategory::Assembler: {
+        // An assembler's comment code may be set as a text file's is.
+        std::string code = Upper(
+            CutText(profile.GetString(kAttributes, KeyOf("Comment", extension)), kMaxCodeLength));
+        if (!code.empty()) {
+            setCommentCode(code);
+        }
+        break;
+    }
     case FileCategory::CppC:
         readBits(kCppOptions);
         break;

@@ -44,7 +44,9 @@ public:
     // languageOptions bits, by category.
     static constexpr std::uint8_t kCMarkers = 0x01;           // C++ and C
     static constexpr std::uint8_t kExtraBlockComments = 0x02; // C++ and C
+    static constexpr std::uint8_t kHashComments = 0x04;       // C++ and C
     static constexpr std::uint8_t kQuoteComments = 0x01;      // Fortran
+    static constexpr std::uint8_t kFreeForm = 0x02;           // Fortran
     static constexpr std::uint8_t kSuppressComments = 0x01;   // Text
     static constexpr std::uint8_t kOnlyBlockComments = 0x02;  // Text
     static constexpr std::uint8_t kRemoveCommentCode = 0x04;  // Text

@@ -9,7 +9,7 @@ namespace marlinde {
 // a lower-case extension padded with blanks to 3 characters followed by its
 // category code. Kept grouped by category, ascending within a category.
 inline constexpr const char* kDefaultStandardList =
-    "asm;inc;bas'frm'c  /cpp/h  /rc /for!pas{awk.bat.def.mak.txt.";
+    "asm;inc;bas'frm'c  /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{awk.bat.def.mak.txt.";
 
 // The extension under which a file without one is looked up and stored.
 inline constexpr const char* kNoExtension = "???";

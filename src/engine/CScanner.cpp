@@ -10,6 +10,30 @@ namespace {
 // ScanState::scannerState: the open block comment was opened by "/*" (one
 // opened by "//" in column 1 with extraBlockComments ends with its line).
 constexpr int kOpenedBySlashStar = 1;
+
+// Whether `word` (after a "#" at the start of a line) names a directive of
+// the C preprocessor, which a ".S" file goes through first.
+bool IsPreprocessorDirective(const char* word) {
+    static constexpr std::string_view kDirectives[] = {
+        "define", "undef", "include", "include_next", "if",       "ifdef",   "ifndef",
+        "elif",   "else",  "endif",   "elifdef",      "elifndef", "error",   "warning",
+        "pragma", "line",  "ident",   "sccs",         "assert",   "unassert"};
+    std::size_t n = 0;
+    while ((word[n] >= 'a' && word[n] <= 'z') || word[n] == '_') {
+        ++n;
+    }
+    auto c = static_cast<unsigned char>(word[n]);
+    if (n == 0 || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return false;
+    }
+    const std::string_view name(word, n);
+    for (std::string_view d : kDirectives) {
+        if (name == d) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 CScanner::CScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
@@ -28,6 +52,9 @@ bool CScanner::CMarkers() const {
 }
 bool CScanner::ExtraBlockComments() const {
     return (languageOptions_ & ExtensionAttributes::kExtraBlockComments) != 0;
+}
+bool CScanner::HashComments() const {
+    return (languageOptions_ & ExtensionAttributes::kHashComments) != 0;
 }
 bool CScanner::usesBlockMarkers() const {
     return CMarkers();
@@ -56,6 +83,11 @@ void CScanner::scanLine(char* text) {
     }
     BeginLine(text);
     lineEndJoinsNext_ = false;
+    if (*text == '#' && s.commentState == 0 && !s.quoteState && HashComments() &&
+        !IsPreprocessorDirective(text + 1)) {
+        s.commentState = s.commentStateAtStart = 1; // to the end of the line
+        s.scannerState = 0;
+    }
     char* p = text;
     Flow flow;
     for (;;) {

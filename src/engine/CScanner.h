@@ -5,7 +5,9 @@
 namespace marlinde {
 
 // C and C++ sources: strings, "//" line comments, "/*" block comments across
-// lines, and markers in either C or C++ style.
+// lines, and markers in either C or C++ style. With hashComments (GNU
+// assembler sources) a "#" at the start of a line starts a line comment too,
+// unless it begins a C preprocessor directive.
 class CScanner : public Scanner {
 public:
     CScanner(ZSourceFile& owner, ScanState& state);
@@ -19,6 +21,7 @@ public:
 private:
     bool CMarkers() const;
     bool ExtraBlockComments() const;
+    bool HashComments() const;
 
     ByteSet blockStops_; // inside a block comment only its closer matters
 };

@@ -9,7 +9,9 @@ namespace marlinde {
 // Fortran sources. The fixed form (comment lines from "C", "c" or "*" in
 // column 1, a continuation mark in column 6) holds until a line starting with
 // "$FREEFORM"; the lines after it are in the free form, where only "!" (and,
-// with quoteComments, a double quote in column 1) starts a comment. Headings
+// with quoteComments, a double quote in column 1) starts a comment. With the
+// freeForm option (the extensions of free-form Fortran) the whole file is in
+// the free form. Character strings ('...', "...") open no comment. Headings
 // of functions, programs and subroutines are highlighted.
 class FortranScanner : public Scanner {
 public:
@@ -19,7 +21,8 @@ public:
     void scanLine(char* text) override;
     std::string markerLeader() const override;
 
-    // File offset of the free-form directive line, kNoFreeForm while none.
+    // File offset of the free-form directive line, kNoFreeForm while none,
+    // -1 when the whole file is in the free form.
     std::int32_t FreeFormOffset() const { return freeFormOffset_; }
 
 private:

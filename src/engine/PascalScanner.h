@@ -4,9 +4,10 @@
 
 namespace marlinde {
 
-// Pascal sources: comments opened by "(*" or "{" and closed by "*)" or "}"
-// (either closer ends either kind), strings in single quotes, and the
-// headings of functions, programs and procedures. Markers are "(*" comments.
+// Pascal sources: block comments "{ }" and "(* *)", each ended only by its
+// own closer, "//" comments to the end of the line, strings in single
+// quotes, and the headings of functions, programs and procedures. Markers
+// are "(*" comments.
 class PascalScanner : public Scanner {
 public:
     PascalScanner(ZSourceFile& owner, ScanState& state);
@@ -18,7 +19,9 @@ public:
     bool usesBlockMarkers() const override;
 
 private:
-    ByteSet closerStops_; // inside a comment only its closers matter
+    // Inside a block comment only its own closer matters.
+    ByteSet braceStops_;
+    ByteSet parenStops_;
 };
 
 } // namespace marlinde

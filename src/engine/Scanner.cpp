@@ -233,6 +233,7 @@ void Scanner::BeginLine(char* text) {
     entryScannerState_ = s.scannerState;
     s.commentStateAtStart = s.commentState;
     s.quoteStateAtStart = s.quoteState;
+    startFlag_ = s.quoteState;
     splitMode_ = scanning_ && !lifting_;
     capMode_ = splitMode_;
     limit_ = splitMode_ ? std::max(1, lineWidth_) : rescanWidth_;
@@ -450,7 +451,7 @@ void Scanner::recordLine(bool removeCode) {
                         highlight, removeCode);
     }
     record->Set(hash.bytes[0], hash.bytes[1], kind,
-                s.continuationFlag ? LineRecord::kContinuation : 0, s.bytesConsumed, entryQuote_);
+                s.continuationFlag ? LineRecord::kContinuation : 0, s.bytesConsumed, startFlag_);
     s.lastRecord = record;
     ++s.chunkLines;
     s.chunkBytes += s.bytesConsumed;

@@ -253,6 +253,10 @@ protected:
                               std::initializer_list<std::string_view> forbidden,
                               int& errorPosition);
     void recordLine(bool removeCode);
+    // The record's flag of the line (its bit 7 of byte 3): the quote state
+    // it began with, unless the scanner gives the flag a meaning of its own
+    // for lines that begin inside a comment (where no string can be open).
+    bool startFlag_ = false;
     // The comment state and quote state the line began with (before any
     // opener in column 1 changed the state at start).
     int EntryCommentState() const { return entryComment_; }

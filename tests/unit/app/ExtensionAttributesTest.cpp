@@ -186,6 +186,18 @@ TEST_F(ProfileFixture, LoadFromProfileByCategory) {
     EXPECT_EQ(unknown.languageOptions(), 0);
 }
 
+TEST_F(ProfileFixture, AnAssemblerTakesItsCommentCodeFromTheProfile) {
+    Write("[Attributes]\nComment.asm=#\nComment.s86=atsign\nComment.inc=\n");
+    Profile p(path);
+    for (auto [extension, code] :
+         {std::pair{"asm", "#"}, {"s86", "ATSI"}, {"inc", ";"}, {"a51", ";"}}) {
+        ExtensionAttributes r;
+        r.setCategory(FileCategory::Assembler);
+        r.LoadFromProfile(p, extension);
+        EXPECT_EQ(r.commentCode(), code) << extension;
+    }
+}
+
 TEST_F(ProfileFixture, SaveToProfileWritesTheCategorysEntriesOnly) {
     Write("[Attributes]\nBold.cpp=keep me\n");
     Profile p(path);
@@ -198,7 +210,7 @@ TEST_F(ProfileFixture, SaveToProfileWritesTheCategorysEntriesOnly) {
     EXPECT_EQ(ReadFile(path), "[Attributes]\nBold.cpp=keep me\n"
                               "Name.cpp=C++ program\nComment.cpp=/\n"
                               "sourceLine.cpp=1\nfunctionPickup.cpp=1\n"
-                              "cMarkers.cpp=0\nextraBlockComments.cpp=1\n");
+                              "cMarkers.cpp=0\nextraBlockComments.cpp=1\nhashComments.cpp=0\n");
     ExtensionAttributes back;
     back.setCategory(FileCategory::CppC);
     back.LoadFromProfile(p, "cpp");
@@ -248,6 +260,26 @@ TEST_F(ClassifyFixture, AProfileThatCannotBeWrittenStillKnowsTheFirstStartNames)
     EXPECT_EQ(Classify("notes.txt").commentCode(), "/");
 }
 
+TEST_F(ClassifyFixture, FreeFormFortranAndGnuAssemblerAreKnownFromTheFirstStart) {
+    Start();
+    for (const char* name : {"solver.f90", "a.f95", "b.F03", "c.f08"}) {
+        ExtensionAttributes r = Classify(name);
+        EXPECT_EQ(r.category(), 4) << name;
+        EXPECT_EQ(r.languageOptions(), ExtensionAttributes::kFreeForm) << name;
+    }
+    EXPECT_EQ(Classify("old.for").languageOptions(), ExtensionAttributes::kQuoteComments);
+    // ".S" shares the key of ".s": scanned as C with C block markers and "#" comments.
+    for (const char* name : {"entry.S", "boot.s"}) {
+        ExtensionAttributes r = Classify(name);
+        EXPECT_EQ(r.category(), 2) << name;
+        EXPECT_EQ(r.displayName(), "GNU assembler");
+        EXPECT_EQ(r.languageOptions(),
+                  ExtensionAttributes::kCMarkers | ExtensionAttributes::kHashComments);
+    }
+    EXPECT_EQ(Classify("boot.asm").commentCode(), ";");
+    EXPECT_TRUE(prompts.categoryQuestions().empty());
+}
+
 TEST_F(ClassifyFixture, ANamedStandardExtensionIsNotAsked) {
     Start();
     ExtensionAttributes r = Classify("Main.cpp");
@@ -288,7 +320,8 @@ TEST_F(ClassifyFixture, AnUnknownExtensionIsAskedAndJoinsTheList) {
     EXPECT_EQ(r.displayName(), "Pascal unit");
     EXPECT_EQ(r.commentCode(), "{");
     EXPECT_EQ(r.lineWidth(), 80);
-    const std::string list = "asm;inc;bas'frm'c  /cpp/h  /rc /for!pas{pp {awk.bat.def.mak.txt.";
+    const std::string list =
+        "asm;inc;bas'frm'c  /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{pp {awk.bat.def.mak.txt.";
     EXPECT_EQ(app->standardList(), list);
     EXPECT_EQ(app->GetProfileString("Options", "Standard"), list);
     EXPECT_EQ(app->GetProfileString("Attributes", "Name.pp"), "Pascal unit");

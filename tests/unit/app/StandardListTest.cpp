@@ -44,12 +44,18 @@ TEST(StandardList, InsertKeepsCategoriesGroupedAndOrdered) {
         const char* extension;
         const char* expected;
     } cases[] = {
-        {'{', "pp", "asm;inc;bas'frm'c  /cpp/h  /rc /for!pas{pp {awk.bat.def.mak.txt."},
-        {'#', "dat", "asm;inc;bas'frm'c  /cpp/h  /rc /for!pas{awk.bat.def.mak.txt.dat#"},
-        {'/', "cc", "asm;inc;bas'frm'c  /cc /cpp/h  /rc /for!pas{awk.bat.def.mak.txt."},
-        {';', "a", "a  ;asm;inc;bas'frm'c  /cpp/h  /rc /for!pas{awk.bat.def.mak.txt."},
-        {'.', "zzz", "asm;inc;bas'frm'c  /cpp/h  /rc /for!pas{awk.bat.def.mak.txt.zzz."},
-        {'.', "???", "asm;inc;bas'frm'c  /cpp/h  /rc /for!pas{???.awk.bat.def.mak.txt."},
+        {'{', "pp",
+         "asm;inc;bas'frm'c  /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{pp {awk.bat.def.mak.txt."},
+        {'#', "dat",
+         "asm;inc;bas'frm'c  /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{awk.bat.def.mak.txt.dat#"},
+        {'/', "cc",
+         "asm;inc;bas'frm'c  /cc /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{awk.bat.def.mak.txt."},
+        {';', "a",
+         "a  ;asm;inc;bas'frm'c  /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{awk.bat.def.mak.txt."},
+        {'.', "zzz",
+         "asm;inc;bas'frm'c  /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{awk.bat.def.mak.txt.zzz."},
+        {'.', "???",
+         "asm;inc;bas'frm'c  /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{???.awk.bat.def.mak.txt."},
     };
     for (const Case& c : cases) {
         std::string list = kDefaultStandardList;

@@ -100,8 +100,14 @@ constexpr std::uint8_t kQuoteComments = ExtensionAttributes::kQuoteComments;
 
 INSTANTIATE_TEST_SUITE_P(
     All, ScannerFixtures,
-    testing::Values(Fixture{"pascal/demo.pas", 5, 0, 80}, Fixture{"fortran/forms.f", 4, 0, 80},
+    testing::Values(Fixture{"pascal/demo.pas", 5, 0, 80}, Fixture{"pascal/modern.pas", 5, 0, 80},
+                    Fixture{"fortran/forms.f", 4, 0, 80},
                     Fixture{"fortran/quotes.f90", 4, kQuoteComments, 80},
+                    Fixture{"fortran/modern.f90", 4, ExtensionAttributes::kFreeForm, 80},
+                    Fixture{"fortran/strings.f", 4, 0, 80},
+                    Fixture{"asm/entry.S", 2,
+                            ExtensionAttributes::kCMarkers | ExtensionAttributes::kHashComments,
+                            80},
                     Fixture{"basic/demo.bas", 1, 0, 80},
                     Fixture{"listing/sample.c", ExtensionAttributes::kListing, 0, 80},
                     Fixture{"dump/sample.bin", ExtensionAttributes::kDump, 0, 80},

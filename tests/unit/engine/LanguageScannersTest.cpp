@@ -48,7 +48,7 @@ struct LineCase {
 
 TEST(LanguageScanners, ClassifyLines) {
     const LineKind C = LineKind::Code, H = LineKind::Highlight, K = LineKind::BlockComment,
-                   M = LineKind::Marker;
+                   M = LineKind::Marker, L = LineKind::LineComment;
     const LineCase cases[] = {
         {kPascal, "x := '(* not a comment *)';", C},
         {kPascal, "  procedure Init;", H},
@@ -59,6 +59,10 @@ TEST(LanguageScanners, ClassifyLines) {
         {kPascal, "{** Parser }", K},
         {kPascal, "{** Parser *)", K},
         {kPascal, "(** Set {x} *)", K},
+        {kPascal, "// procedure Old; { not opened", L},
+        {kPascal, "  x := 1; // (* not opened", C},
+        {kPascal, "s := '// not a comment';", C},
+        {kFortran, "      X = '!' ", C},
         {kFortran, "C     comment", K},
         {kFortran, "     !  continued", C},
         {kFortran, "      REAL FUNCTION AREA(R)", H},
@@ -98,10 +102,11 @@ TEST(LanguageScanners, CommentSegmentsAreSeparated) {
     EXPECT_EQ(lines[0].text, "X = 1: |REM set\\n");
     EXPECT_EQ(lines[1].text, "X = 1 |' note\\n");
     EXPECT_EQ(lines[2].text, "REMARK = 2\\n");
-    // Either Pascal closer ends either comment, and the code after it is code again.
-    ZSourceFile& pascal =
-        bench.Paginate("a.pas", "x; { a *) y; (* b } z;\n", MakeAttributes(kPascal));
-    EXPECT_EQ(ShownLines(pascal)[0].text, "x; |{ a *)| y; |(* b }| z;\\n");
+    // Each Pascal comment ends at its own closer only, and the code after it
+    // is code again; "//" runs to the end of the line.
+    ZSourceFile& pascal = bench.Paginate("a.pas", "x; { a *) y; } z; (* b } c *) d; // e } *)\n",
+                                         MakeAttributes(kPascal));
+    EXPECT_EQ(ShownLines(pascal)[0].text, "x; |{ a *) y; }| z; |(* b } c *)| d; |// e } *)\\n");
 }
 
 TEST(LanguageScanners, PascalCommentsRunOverLines) {
@@ -111,14 +116,24 @@ TEST(LanguageScanners, PascalCommentsRunOverLines) {
     EXPECT_EQ(Kinds(file),
               (std::vector<LineKind>{LineKind::Code, LineKind::BlockComment, LineKind::Blank,
                                      LineKind::BlockComment, LineKind::Code}));
-    // No marker may go after a line that ends inside a comment: the marker's
-    // "*)" would close it.
+    // A marker's "*)" means nothing inside a "{" comment, so it may go there;
+    // it would close a "(*" comment, so none may go inside one.
     file.ReadLine(*file.Record(0), 0);
-    EXPECT_FALSE(file.MarkerAllowedAfterCurrent());
-    file.ReadLine(*file.Record(1), 14);
-    EXPECT_FALSE(file.MarkerAllowedAfterCurrent());
-    file.ReadLine(*file.Record(3), 21);
     EXPECT_TRUE(file.MarkerAllowedAfterCurrent());
+    file.ReadLine(*file.Record(1), 14);
+    EXPECT_TRUE(file.MarkerAllowedAfterCurrent());
+    ZSourceFile& star = bench.Paginate(
+        "b.pas", "x := 1; (* one } *)\ny; (* two }\n  three }\nz *)\n", MakeAttributes(kPascal));
+    EXPECT_EQ(Kinds(star), (std::vector<LineKind>{LineKind::Code, LineKind::Code,
+                                                  LineKind::BlockComment, LineKind::BlockComment}));
+    star.ReadLine(*star.Record(0), 0);
+    EXPECT_TRUE(star.MarkerAllowedAfterCurrent());
+    star.ReadLine(*star.Record(1), 20);
+    EXPECT_FALSE(star.MarkerAllowedAfterCurrent());
+    star.ReadLine(*star.Record(2), 32);
+    EXPECT_FALSE(star.MarkerAllowedAfterCurrent());
+    star.ReadLine(*star.Record(3), 42);
+    EXPECT_TRUE(star.MarkerAllowedAfterCurrent());
 }
 
 TEST(LanguageScanners, PascalTitlesAndMarkers) {
