@@ -61,7 +61,7 @@ std::vector<std::string> Matching(const std::string& parent, const std::string& 
     return found;
 }
 
-void CheckCorpus(const std::vector<std::string>& files, int formatKind) {
+void CheckCorpus(const std::vector<std::string>& files, int formatKind, std::uint8_t options = 0) {
     if (files.empty()) {
         GTEST_SKIP() << "corpus not installed";
     }
@@ -70,7 +70,7 @@ void CheckCorpus(const std::vector<std::string>& files, int formatKind) {
     for (const std::string& path : files) {
         fs::path p(path);
         ZSourceFile file(context, p.parent_path().string(), p.filename().string(),
-                         MakeAttributes(formatKind));
+                         MakeAttributes(formatKind, 80, options));
         file.Paginate();
         int status = file.PaginationStatus();
         if (status != 0) {
@@ -118,7 +118,10 @@ TEST(ScannerCorpus, FortranSources) {
             roots.push_back(r + "/finclude");
         }
     }
-    CheckCorpus(FindSources(roots, {".f", ".f90", ".F", ".F90", ".for", ".f77"}), 4);
+    CheckCorpus(FindSources(roots, {".f", ".F", ".for", ".f77"}), 4);
+    // The free-form extensions, as the first start classifies them.
+    CheckCorpus(FindSources(roots, {".f90", ".F90", ".f95", ".f03", ".f08"}), 4,
+                ExtensionAttributes::kFreeForm);
 }
 
 TEST(ScannerCorpus, BasicExamples) {
