@@ -62,8 +62,9 @@ TEST(ExtensionClassification, WritesWhatTheCategoryDialogWrites) {
     EXPECT_EQ(d.record.languageOptions(), 0);
     EXPECT_EQ(OptionsSet(d.record), (std::vector<std::string>{"sourceLine", "functionPickup"}));
     // In ascending order among the text entries.
-    EXPECT_EQ(again.standardList(),
-              "asm;inc;bas'frm'c  /cpp/h  /rc /for!pas{awk.bat.def.mak.py .txt.");
+    EXPECT_EQ(
+        again.standardList(),
+        "asm;inc;bas'frm'c  /cpp/h  /rc /s  /f03!f08!f90!f95!for!pas{awk.bat.def.mak.py .txt.");
 }
 
 TEST(ExtensionClassification, RefusesAsTheDialogDoes) {
