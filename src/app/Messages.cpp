@@ -169,6 +169,8 @@ constexpr Entry kMessages[] = {
     {1181, "Table of Contents Line Indexing Page %1"},
     {1182, "You can use the Goto command from the shortcut menu or double click on the index line "
            "itself to go to the start of this page."},
+    // The platform's standard message of a number field out of its range.
+    {61714, "Please enter an integer between %1 and %2."},
 };
 
 // Status-bar prompts of the commands, sorted by command id.

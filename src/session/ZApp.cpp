@@ -127,6 +127,11 @@ void ZApp::SetSpecialList(std::string list) {
     profile_.WriteString(kOptions, "Special", specialList_);
 }
 
+bool ZApp::SetTabDefault(int tab) {
+    tabDefault_ = tab;
+    return profile_.WriteInt(kOptions, "TabDefault", tab);
+}
+
 bool ZApp::SetFileDisplayFilter(int filterBit) {
     if (fileDisplay_ & filterBit) {
         return false;

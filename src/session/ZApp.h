@@ -133,6 +133,10 @@ public:
     // Changes that are written to the profile at once.
     void SetStandardList(std::string list) override;
     void SetSpecialList(std::string list);
+    // TabDefault, the tab spacing of directories without one of their own,
+    // written at once. False when the profile could not be written (the run
+    // keeps the new value).
+    bool SetTabDefault(int tab);
 
     // Option commands. Each returns whether the setting changed (and was
     // written); a change of the first two means the file list is rebuilt.

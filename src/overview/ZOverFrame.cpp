@@ -1,0 +1,38 @@
+#include "overview/ZOverFrame.h"
+
+#include "overview/ZOverView.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QTimer>
+
+namespace marlinde {
+
+ZOverFrame::ZOverFrame(ZOverView* view, QWidget* parent) : QMdiSubWindow(parent), view_(view) {
+    setObjectName("ZOverFrame");
+    setWidget(view);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(view->title());
+    view->setTitle = [this](const QString& title) { setWindowTitle(title); };
+    view->raiseFrame = [this] {
+        if (QMdiArea* area = mdiArea())
+            area->setActiveSubWindow(this);
+        raise();
+        if (isMinimized())
+            showNormal();
+    };
+    connect(this, &QMdiSubWindow::aboutToActivate, view, [view] {
+        // After the activation itself, so that the focus goes to the file list.
+        QTimer::singleShot(0, view, [view] { view->OnActivated(); });
+    });
+}
+
+void ZOverFrame::closeEvent(QCloseEvent* event) {
+    // There is one overview for the whole run: closing it is Exit.
+    event->ignore();
+    QWidget* top = mdiArea() ? mdiArea()->window() : nullptr;
+    if (top && top != this)
+        QTimer::singleShot(0, top, [top] { top->close(); });
+}
+
+} // namespace marlinde
