@@ -74,11 +74,10 @@ std::vector<DriveLine> ListDrives(const std::vector<MountEntry>& mounts, const s
     add("/", typeOf("/"));
     if (!home.empty())
         add(home, typeOf(home));
-    for (const MountEntry& mount : mounts) {
-        const DriveType type = DriveTypeOf(mount);
-        if (type != DriveType::Unknown)
-            add(mount.mountPoint, type);
-    }
+    // A point mounted over shows the file system mounted last.
+    for (const MountEntry& mount : mounts)
+        if (DriveTypeOf(mount) != DriveType::Unknown)
+            add(mount.mountPoint, typeOf(mount.mountPoint));
     std::sort(drives.begin(), drives.end(),
               [](const DriveLine& a, const DriveLine& b) { return a.mountPoint < b.mountPoint; });
     return drives;

@@ -87,6 +87,8 @@ public:
     const QString& description() const { return description_; }
     const QString& title() const { return title_; }
     bool refreshOnActivation() const { return refreshOnActivation_; }
+    // The file list's keyboard anchor, -1 for none.
+    int keyboardAnchor() const { return anchor_; }
     const ZScheduledFile* lastScheduled() const { return lastScheduled_; }
     // The schedule entry shown at a line of the schedule list.
     ScheduleEntry ScheduleEntryAt(int row) const;

@@ -4,6 +4,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/StandardList.h"
 #include "app/TempDir.h"
+#include "history/DirectoryTab.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,19 @@ TEST_F(AppFixture, ToggleCommandsWriteAtOnce) {
     EXPECT_TRUE(app.OnOptionCommand(command::kMonochrome));
     EXPECT_EQ(app.GetProfileString("Options", "Monochrome"), "0");
     EXPECT_FALSE(app.OnOptionCommand(12345));
+}
+
+TEST_F(AppFixture, TabDefaultIsWrittenAndServesDirectoriesWithoutTheirOwn) {
+    ZApp app(path, prompts);
+    app.LoadSettings();
+    ASSERT_TRUE(SetDirectoryTab(app, "/src/one", 8));
+    ASSERT_TRUE(app.SetTabDefault(8));
+    EXPECT_EQ(app.GetProfileInt("Paths", "/src/one", 0), 8);
+    EXPECT_EQ(app.GetProfileInt("Options", "TabDefault", 0), 8);
+    EXPECT_EQ(DirectoryTab(app, "/elsewhere"), 8);
+    ZApp again(path, prompts);
+    again.LoadSettings();
+    EXPECT_EQ(again.tabDefault(), 8);
 }
 
 TEST(ZAppHelp, EditingWindowContextsAreRemapped) {
