@@ -1,7 +1,7 @@
 #include "OverviewGuiHarness.h"
 
+#include "engine/FileState.h"
 #include "engine/ZSourceFile.h"
-#include "history/FileState.h"
 #include "overview/ZOverFrame.h"
 
 #include <QContextMenuEvent>

@@ -5,6 +5,7 @@
 #include "app/StandardList.h"
 #include "app/TempDir.h"
 #include "history/DirectoryTab.h"
+#include "session/SetDirectoryTab.h"
 
 #include <gtest/gtest.h>
 
