@@ -74,6 +74,7 @@ ZSelectDirectoryDialog::ZSelectDirectoryDialog(std::vector<DriveLine> drives,
     directories_->setObjectName("ctl101");
     directories_->setItemDelegate(new DirectoryLineDelegate(directories_));
     directories_->setUniformItemSizes(true);
+    directories_->setMinimumHeight(directories_->fontMetrics().height() * 10);
     directoriesLabel->setBuddy(directories_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("ctl1");

@@ -1,0 +1,85 @@
+#include "OverviewGuiHarness.h"
+
+#include "dialogs/ZPropertyDialog.h"
+#include "dialogs/ZSelectDirectoryDialog.h"
+#include "dialogs/ZStatisticsDialog.h"
+#include "dialogs/ZTabSettingDialog.h"
+#include "overview/ScheduleStatistics.h"
+
+#include <QImage>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace marlinde {
+namespace {
+
+using test::OverviewWindow;
+
+// Writes the widget's picture to build/screens/NAME.png; it must exist and
+// show more than one colour.
+void Picture(QWidget& widget, const std::string& name) {
+    std::filesystem::create_directories(MARLINDE_SCREENS);
+    const std::string path = std::string(MARLINDE_SCREENS) + "/" + name + ".png";
+    QApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString(path))) << path;
+    const QImage back(QString::fromStdString(path));
+    ASSERT_FALSE(back.isNull()) << path;
+    const QRgb first = back.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < back.height() && !varied; y += 2)
+        for (int x = 0; x < back.width() && !varied; x += 2)
+            varied = back.pixel(x, y) != first;
+    EXPECT_TRUE(varied) << path << " is blank";
+}
+
+// The overview on a copy of the samples with two files scheduled.
+struct SamplesWindow : OverviewWindow {
+    SamplesWindow() {
+        test::CopySamples(model.Path("samples"));
+        model.current->Set(model.Path("samples"));
+        Open({560, 380});
+        DoubleClick(Files(), Row(Files(), "lines.c"));
+        DoubleClick(Files(), Row(Files(), "sort.pas"));
+        Click(Files(), Row(Files(), "stack.cpp"));
+    }
+};
+
+TEST(OverviewPictures, OverviewAndItsMenusAndDialogs) {
+    SamplesWindow w;
+    Picture(*w.view, "overview");
+
+    for (int id : {141, 142}) {
+        ZOverListView& list = id == 141 ? w.Files() : w.Schedule();
+        const int row = id == 141 ? w.Row(w.Files(), "lines.c") : 0;
+        ASSERT_EQ(w.view->PreparePopup(&list, row), id);
+        QMenu* menu = w.view->PopupMenu(id);
+        menu->popup(list.viewport()->mapToGlobal(w.Centre(list, row)));
+        Picture(*menu, "overview_menu" + std::to_string(id));
+        menu->close();
+    }
+
+    w.view->PreparePopup(&w.Files(), w.Row(w.Files(), "lines.c"));
+    ZPropertyDialog property(w.view->propertyTitle(), w.view->propertyText(),
+                             w.view->propertyIcon());
+    property.show();
+    Picture(property, "overview_property");
+
+    ZSelectDirectoryDialog select(ListDrives(), w.model.Path("samples"), w.model.prompts);
+    select.show();
+    Picture(select, "select_directory");
+
+    ZTabSettingDialog tab(4, w.model.prompts);
+    tab.show();
+    Picture(tab, "directory_tab_setting");
+
+    ZStatisticsDialog statistics(
+        ComputeScheduleStatistics(w.model.overview->schedule()),
+        static_cast<std::size_t>(w.model.app->pagination().blocks.AreasHeld()));
+    statistics.show();
+    Picture(statistics, "statistics");
+}
+
+} // namespace
+} // namespace marlinde

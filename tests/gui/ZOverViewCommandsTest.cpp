@@ -1,0 +1,224 @@
+#include "OverviewGuiHarness.h"
+
+#include "dialogs/ZSelectDirectoryDialog.h"
+#include "dialogs/ZStatisticsDialog.h"
+#include "dialogs/ZTabSettingDialog.h"
+#include "overview/ScheduleStatistics.h"
+#include "platform/QtPrinterSource.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace marlinde {
+namespace {
+
+using test::OverviewHarness;
+using test::OverviewWindow;
+using test::WithModal;
+
+// The page count pdfinfo reports, -1 when it cannot tell.
+int PdfPages(const std::string& path) {
+    const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char line[256];
+    int pages = -1;
+    while (std::fgets(line, sizeof line, pipe))
+        std::sscanf(line, "Pages: %d", &pages);
+    ::pclose(pipe);
+    return pages;
+}
+
+TEST(OverviewPrint, PrintsTheChangedPagesToAPdfRecordsThemAndASecondPrintHasNothingToDo) {
+    OverviewWindow w;
+    test::CopySamples(w.model.Path("samples"));
+    w.model.current->Set(w.model.Path("samples"));
+    w.Open();
+    QtPrinterSource printer;
+    const std::string pdf = w.model.Path("out.pdf");
+    printer.SetPdfOutput(QString::fromStdString(pdf));
+    w.view->SetPrinterSource(&printer);
+
+    w.Button(35005).click();
+    w.Button(35003).click();
+    const ScheduleStatistics before = ComputeScheduleStatistics(w.model.overview->schedule());
+    ASSERT_GE(before.filesInSchedule, 5u);
+    ASSERT_GT(before.pagesToPrint, 0u);
+    EXPECT_TRUE(w.Command(57607).isEnabled());
+    w.model.prompts.Clear();
+    w.Command(57607).trigger();
+
+    // The confirmation counted the files and pages; the PDF holds them.
+    bool confirmed = false;
+    for (const auto& q : w.model.prompts.questions())
+        confirmed =
+            confirmed || (q.messageId == 1018 && q.arg1 == std::to_string(before.filesToPrint));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(PdfPages(pdf), static_cast<int>(before.pagesToPrint));
+    EXPECT_TRUE(w.model.Exists("samples/marlinde.tta"));
+    EXPECT_EQ(w.Schedule().Count(), 0);
+    for (int i = 0; i < w.Files().Count(); ++i)
+        EXPECT_EQ(w.Files().lines().Item(i).icon, 10)
+            << w.Files().lines().Item(i).text.toStdString();
+
+    // Scheduled again, every file has nothing to print: Print asks nothing,
+    // prints nothing and empties the schedule.
+    std::filesystem::remove(pdf);
+    w.Button(35005).click();
+    w.Button(35003).click();
+    for (int icon : w.Icons(w.Schedule()))
+        EXPECT_TRUE(icon == 8 || icon == 16) << icon;
+    w.model.prompts.Clear();
+    w.Command(57607).trigger();
+    EXPECT_TRUE(w.model.prompts.questions().empty());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(w.Schedule().Count(), 0);
+    EXPECT_TRUE(w.Command(32853).isEnabled()); // the fallback copy is there now
+}
+
+TEST(OverviewPrint, UpdateRecordsWithoutPrintingAndFallbackPutsTheTelltaleBack) {
+    OverviewWindow w;
+    w.model.Write("src/a.c", OverviewHarness::CSource(10));
+    w.Open();
+    EXPECT_FALSE(w.Command(32853).isEnabled());
+    w.DoubleClick(w.Files(), 0);
+    w.Command(57609).trigger();
+    EXPECT_EQ(w.model.prompts.questions().back().messageId, 1021);
+    EXPECT_EQ(w.Files().lines().Item(0).icon, 10);
+    w.DoubleClick(w.Files(), 0);
+    w.Command(57609).trigger();
+    ASSERT_TRUE(w.Command(32853).isEnabled());
+    w.DoubleClick(w.Files(), 0);
+    w.Command(32853).trigger();
+    EXPECT_EQ(w.model.prompts.questions().back().messageId, 1057);
+    // The overview's schedule is cleared and the lists show the old telltale.
+    EXPECT_EQ(w.Schedule().Count(), 0);
+    EXPECT_EQ(w.Files().lines().Item(0).icon, 10);
+    EXPECT_FALSE(w.Command(32853).isEnabled());
+}
+
+struct Tree : OverviewWindow {
+    Tree() {
+        model.Dir("src/one/deep");
+        model.Dir("src/two");
+        Open();
+    }
+    static QListWidget& Directories(ZSelectDirectoryDialog& d) {
+        return *d.findChild<QListWidget*>("ctl101");
+    }
+    static int Line(ZSelectDirectoryDialog& d, const QString& name) {
+        const auto found = Directories(d).findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : Directories(d).row(found.front());
+    }
+    static void DoubleClickLine(ZSelectDirectoryDialog& d, int line) {
+        QListWidget& list = Directories(d);
+        emit list.itemDoubleClicked(list.item(line));
+    }
+};
+
+TEST(OverviewSelectDirectory, CancelAfterMovingLeavesTheDirectoryAndOkTakesTheNewOne) {
+    Tree w;
+    WithModal<ZSelectDirectoryDialog>([&] { w.Command(32788).trigger(); },
+                                      [&](ZSelectDirectoryDialog& d) {
+                                          EXPECT_EQ(d.objectName(), "dlg167");
+                                          EXPECT_EQ(d.path(), w.model.Path("src"));
+                                          Tree::DoubleClickLine(d, Tree::Line(d, "one"));
+                                          Tree::DoubleClickLine(d, Tree::Line(d, "deep"));
+                                          EXPECT_EQ(d.path(), w.model.Path("src/one/deep"));
+                                          d.findChild<QPushButton*>("ctl2")->click();
+                                      });
+    EXPECT_EQ(w.model.current->Path(), w.model.Path("src"));
+
+    WithModal<ZSelectDirectoryDialog>([&] { w.Command(32788).trigger(); },
+                                      [&](ZSelectDirectoryDialog& d) {
+                                          // OK moves to the selected line first.
+                                          Tree::Directories(d).setCurrentRow(Tree::Line(d, "two"));
+                                          d.findChild<QPushButton*>("ctl1")->click();
+                                      });
+    EXPECT_EQ(w.model.current->Path(), w.model.Path("src/two"));
+    EXPECT_EQ(w.view->title().toStdString(), w.model.Path("src/two"));
+}
+
+TEST(OverviewSelectDirectory, ADirectoryThatCannotBeReadGivesItsMessage) {
+    Tree w;
+    WithModal<ZSelectDirectoryDialog>([&] { w.Command(32788).trigger(); },
+                                      [&](ZSelectDirectoryDialog& d) {
+                                          const int line = Tree::Line(d, "one");
+                                          std::filesystem::remove_all(w.model.Path("src/one"));
+                                          Tree::DoubleClickLine(d, line);
+                                          EXPECT_EQ(d.path(), w.model.Path("src"));
+                                          EXPECT_TRUE(d.isVisible());
+                                          d.findChild<QPushButton*>("ctl2")->click();
+                                      });
+    ASSERT_FALSE(w.model.prompts.questions().empty());
+    EXPECT_EQ(w.model.prompts.questions().back().messageId, 1029);
+    EXPECT_EQ(w.model.prompts.questions().back().arg1, "one");
+}
+
+TEST(OverviewTabSetting, RefusesOutOfRangeAndWritesTheDirectoryAndTheDefault) {
+    OverviewWindow w;
+    w.model.Dir("other");
+    w.Open();
+    WithModal<ZTabSettingDialog>([&] { w.Command(32814).trigger(); },
+                                 [&](ZTabSettingDialog& d) {
+                                     auto* edit = d.findChild<QLineEdit*>("ctl1002");
+                                     EXPECT_EQ(edit->text(), "4");
+                                     edit->setText("17");
+                                     d.findChild<QPushButton*>("ctl1")->click();
+                                     EXPECT_TRUE(d.isVisible());
+                                     edit->setText("8");
+                                     d.findChild<QCheckBox*>("ctl1003")->setChecked(true);
+                                     d.findChild<QPushButton*>("ctl1")->click();
+                                 });
+    ASSERT_EQ(w.model.prompts.questions().size(), 1u);
+    EXPECT_EQ(w.model.prompts.questions()[0].messageId, 61714);
+    EXPECT_EQ(w.model.prompts.questions()[0].arg1, "2");
+    EXPECT_EQ(w.model.prompts.questions()[0].arg2, "16");
+    EXPECT_EQ(w.model.app->GetProfileInt("Paths", w.model.Path("src"), 0), 8);
+    EXPECT_EQ(w.model.app->GetProfileInt("Options", "TabDefault", 0), 8);
+    EXPECT_EQ(w.view->description(), "80x63, tab 8 (0 files shown).");
+    w.model.current->Set(w.model.Path("other"));
+    EXPECT_EQ(w.model.current->TabSetting(), 8);
+}
+
+TEST(OverviewStatistics, ShowsTheScheduleCounts) {
+    OverviewWindow w;
+    w.model.Write("src/a.c", OverviewHarness::CSource(10));
+    w.model.Write("src/b.c", OverviewHarness::CSource(130));
+    w.Open();
+    auto field = [](QDialog& d, int id) {
+        return d.findChild<QLabel*>(QStringLiteral("ctl%1").arg(id))->text().toStdString();
+    };
+    WithModal<ZStatisticsDialog>([&] { w.Command(32852).trigger(); },
+                                 [&](ZStatisticsDialog& d) {
+                                     EXPECT_EQ(d.windowTitle(), "Statistics");
+                                     for (int id : {1105, 1109, 1106, 1110, 1107, 1111, 1108, 1132})
+                                         EXPECT_EQ(field(d, id), "0") << id;
+                                     EXPECT_EQ(field(d, 1131), "0ms");
+                                     EXPECT_EQ(field(d, 1133).back(), 'K');
+                                     d.accept();
+                                 });
+    w.Button(35005).click();
+    w.Button(35003).click();
+    const ScheduleStatistics s = ComputeScheduleStatistics(w.model.overview->schedule());
+    WithModal<ZStatisticsDialog>([&] { w.Command(32852).trigger(); },
+                                 [&](ZStatisticsDialog& d) {
+                                     EXPECT_EQ(field(d, 1105), "2");
+                                     EXPECT_EQ(field(d, 1106), std::to_string(s.totalPages));
+                                     EXPECT_EQ(field(d, 1107), "140");
+                                     EXPECT_EQ(field(d, 1132),
+                                               std::to_string(140 + s.commentLines));
+                                     d.accept();
+                                 });
+}
+
+} // namespace
+} // namespace marlinde
