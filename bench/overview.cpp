@@ -19,13 +19,15 @@
 
 namespace {
 
-QApplication& Application() {
+// Made once and never destroyed: Qt's own objects go before static ones.
+void Application() {
     static int argc = 1;
     static char name[] = "bench_overview";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
 }
 
 void RefreshOverview(benchmark::State& state) {

@@ -30,7 +30,9 @@ namespace marlinde {
 QPixmap StripIcon(IconStrip strip, int index, int side, qreal dpr) {
     static const bool registered = (InitIconResource(), true);
     (void)registered;
-    static QHash<QString, QPixmap> cache;
+    // Never destroyed: a pixmap must not outlive the application object,
+    // which goes before the program's static objects do.
+    static auto& cache = *new QHash<QString, QPixmap>;
     const QString source = SourceOf(strip, index);
     const QString key = QStringLiteral("%1@%2x%3").arg(source).arg(side).arg(dpr);
     if (auto it = cache.constFind(key); it != cache.constEnd())

@@ -90,6 +90,14 @@ void OverListModel::SetItems(std::vector<OverListItem> items) {
     endResetModel();
 }
 
+void OverListModel::RemoveRow(int row) {
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    items_.erase(items_.begin() + row);
+    endRemoveRows();
+}
+
 void OverListModel::SetItem(int row, OverListItem item) {
     if (row < 0 || row >= rowCount())
         return;

@@ -30,6 +30,7 @@ public:
 
     void SetItems(std::vector<OverListItem> items);
     void SetItem(int row, OverListItem item);
+    void RemoveRow(int row);
     const OverListItem& Item(int row) const { return items_[static_cast<std::size_t>(row)]; }
 
 private:

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -135,7 +136,7 @@ ZOverView::ZOverView(ZApp& app, ZOverview& overview, QWidget* parent)
     setObjectName("ZOverView");
     BuildControls();
     BuildPopupMenus();
-    overview_.SetObserver(this);
+    Observe(overview_.schedule());
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 OnApplicationActive(state == Qt::ApplicationActive);
@@ -143,9 +144,7 @@ ZOverView::ZOverView(ZApp& app, ZOverview& overview, QWidget* parent)
     Refresh();
 }
 
-ZOverView::~ZOverView() {
-    overview_.SetObserver(nullptr);
-}
+ZOverView::~ZOverView() = default;
 
 QAction* ZOverView::MakeAction(int id, const QString& text, const QKeySequence& shortcut,
                                void (ZOverView::*handler)()) {
@@ -469,6 +468,7 @@ void ZOverView::RedrawFileLine(const ZFileEntry& entry) {
 }
 
 void ZOverView::FillScheduleListBox(ScheduleEntry select) {
+    redrawPending_ = false;
     std::vector<ScheduleEntry> rows;
     std::vector<OverListItem> items;
     for (const auto& dir : overview_.schedule().Directories()) {
@@ -557,8 +557,7 @@ void ZOverView::RemoveSelected(bool refresh) {
     if (refresh) {
         Refresh();
     } else {
-        for (std::size_t i = 0; i < shownEntries_.size(); ++i)
-            fileList_->lines().SetItem(static_cast<int>(i), FileItem(shownEntries_[i]));
+        RedrawFileIcons();
         UpdateCommands();
     }
     if (count > 0)
@@ -592,9 +591,51 @@ void ZOverView::BringToFront() {
         raiseFrame();
 }
 
-void ZOverView::RelayoutFileDisplay(ZScheduledFile& file) {
+void ZOverView::FileRemoving(ZScheduledFile& file) {
+    if (lastScheduled_ == &file)
+        lastScheduled_ = nullptr;
+    // Its lines go at once (and its directory's with its last file), so that
+    // no line leads to a file or directory that is gone.
+    const bool lastOfDirectory = file.directory && file.directory->files.empty();
+    for (int row = static_cast<int>(scheduleRows_.size()) - 1; row >= 0; --row) {
+        const ScheduleEntry e = scheduleRows_[static_cast<std::size_t>(row)];
+        if (e.file == &file || (lastOfDirectory && e.directory == file.directory && !e.file)) {
+            scheduleRows_.erase(scheduleRows_.begin() + row);
+            scheduleList_->lines().RemoveRow(row);
+        }
+    }
+    RedrawLater();
+}
+
+void ZOverView::FileRepaginated(ZScheduledFile& file) {
     if (relayoutFileDisplay)
         relayoutFileDisplay(file);
+    RedrawLater();
+}
+
+void ZOverView::ListsChanged() {
+    RedrawLater();
+}
+
+void ZOverView::RedrawLater() {
+    if (redrawPending_)
+        return;
+    redrawPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!redrawPending_)
+            return; // drawn anew already
+        FillScheduleListBox(SelectedScheduleEntry());
+        RedrawFileIcons();
+        UpdateCommands();
+    });
+}
+
+void ZOverView::RedrawFileIcons() {
+    for (std::size_t i = 0; i < shownEntries_.size(); ++i) {
+        OverListItem item = FileItem(shownEntries_[i]);
+        if (item.icon != fileList_->lines().Item(static_cast<int>(i)).icon)
+            fileList_->lines().SetItem(static_cast<int>(i), std::move(item));
+    }
 }
 
 void ZOverView::OnActivated() {
@@ -615,10 +656,10 @@ void ZOverView::OnApplicationActive(bool active) {
         CloseScheduledSource(app_.pagination());
         return;
     }
-    lastScheduled_ = nullptr;
     const bool removed = overview_.RevalidateSchedule();
+    refreshOnActivation_ = true;
     if (removed)
-        FillScheduleListBox(SelectedScheduleEntry());
+        BringToFront();
     // The overview shown in front refreshes at once; behind an editing window
     // it does when it becomes active.
     const QMdiSubWindow* frame = nullptr;
@@ -736,8 +777,7 @@ void ZOverView::OnSchedule() {
         }
     }
     if (last) {
-        for (std::size_t i = 0; i < shownEntries_.size(); ++i)
-            fileList_->lines().SetItem(static_cast<int>(i), FileItem(shownEntries_[i]));
+        RedrawFileIcons();
         AfterScheduling(*last);
     }
     UpdateCommands();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overview/ScheduleObserver.h"
 #include "overview/ZOverview.h"
 
 #include <QWidget>
@@ -29,7 +30,7 @@ struct ZScheduledFile;
 // directory above the schedule list, the filter buttons and the command
 // buttons. It draws the overview model and turns the user's actions into its
 // calls; the commands are actions named "cmd<id>", the controls "ctl<id>".
-class ZOverView : public QWidget, public OverviewObserver {
+class ZOverView : public QWidget, public ScheduleObserver {
     Q_OBJECT
 public:
     ZOverView(ZApp& app, ZOverview& overview, QWidget* parent = nullptr);
@@ -95,10 +96,12 @@ public:
     // The file list entry shown at a line of the file list.
     const ZFileEntry* FileEntryAt(int row) const;
 
-    // OverviewObserver.
-    void RelayoutFileDisplay(ZScheduledFile& file) override;
-    void MarkForRefresh() override { refreshOnActivation_ = true; }
-    void BringToFront() override;
+    // The schedule's observer: the schedule list follows every change, drawn
+    // anew once the change is complete.
+    void FileRemoving(ZScheduledFile& file) override;
+    void FileRepaginated(ZScheduledFile& file) override;
+    void ListsChanged() override;
+    void BringToFront();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -135,6 +138,9 @@ private:
     // The lists.
     void FillFileListBox();
     void FillScheduleListBox(ScheduleEntry select);
+    // The lists drawn anew after changes made elsewhere (once for many).
+    void RedrawLater();
+    void RedrawFileIcons();
     OverListItem FileItem(const ZFileEntry& entry) const;
     void RedrawFileLine(const ZFileEntry& entry);
     int ScheduleRowOf(ScheduleEntry entry) const;
@@ -187,6 +193,7 @@ private:
     int scheduleItemsPerPage_ = 1;
     int cachedOrder_ = -1; // GroupByExtension the schedule list was sorted by
     bool refreshOnActivation_ = false;
+    bool redrawPending_ = false;
     QString description_;
     QString title_;
 

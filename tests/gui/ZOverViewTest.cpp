@@ -137,6 +137,24 @@ TEST(OverviewLists, RemovingTheLastFileOfADirectoryRemovesItsLineAndSelectsTheSa
     EXPECT_FALSE(w.Command(57607).isEnabled());
 }
 
+TEST(OverviewLists, TheListsFollowScheduleChangesMadeElsewhere) {
+    SmallDirectory w;
+    w.DoubleClick(w.Files(), w.Row(w.Files(), "alpha.c"));
+    w.DoubleClick(w.Files(), w.Row(w.Files(), "beta.c"));
+    ZOverview& overview = *w.model.overview;
+    // A file leaving the schedule takes its line with it at once.
+    overview.RemoveScheduled(overview.schedule().EntryOf(*w.model.Scheduled("src", "alpha.c")));
+    EXPECT_EQ(w.Texts(w.Schedule()), (std::vector<std::string>{w.model.Path("src"), "beta.c"}));
+    overview.RemoveScheduled(overview.schedule().EntryOf(*w.model.Scheduled("src", "beta.c")));
+    EXPECT_EQ(w.Schedule().Count(), 0);
+    // A file scheduled elsewhere shows once the change is complete.
+    ASSERT_EQ(overview.ScheduleFile(w.model.Entry("gamma.txt")), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Texts(w.Schedule()), (std::vector<std::string>{w.model.Path("src"), "gamma.txt"}));
+    EXPECT_EQ(w.Files().lines().Item(w.Row(w.Files(), "gamma.txt")).icon, 17);
+    EXPECT_EQ(w.Files().lines().Item(w.Row(w.Files(), "alpha.c")).icon, 12);
+}
+
 TEST(OverviewLists, GroupByExtensionResortsBothLists) {
     OverviewWindow w;
     w.model.Write("src/a.txt", "text\n");
