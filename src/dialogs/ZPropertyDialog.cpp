@@ -20,7 +20,7 @@ ZPropertyDialog::ZPropertyDialog(const QString& title, const QString& text, int 
     iconButton->setFlat(true);
     iconButton->setFocusPolicy(Qt::NoFocus);
     const int side = std::max(16, fontMetrics().height()) * 2;
-    iconButton->setIcon(QIcon(StripIcon(IconStrip::Status, icon, side, devicePixelRatioF())));
+    iconButton->setIcon(QIcon(StripIcon(IconSet::Status, icon, side, devicePixelRatioF())));
     iconButton->setIconSize(QSize(side, side));
     iconButton->setProperty("statusIcon", icon);
     auto* textBox = new QPlainTextEdit(text, this);

@@ -40,7 +40,7 @@ public:
         DrawStripIcon(
             *painter,
             QRect(left, option.rect.top() + (option.rect.height() - side) / 2, side, side),
-            IconStrip::Directories, index.data(kIconRole).toInt());
+            IconSet::Directories, index.data(kIconRole).toInt());
         painter->setPen(
             option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(option.rect.adjusted(left - option.rect.left() + side + 4, 0, 0, 0),
@@ -109,7 +109,7 @@ void ZSelectDirectoryDialog::FillDrives() {
     const int side = std::max(16, drives_->fontMetrics().height());
     drives_->setIconSize(QSize(side, side));
     for (const DriveLine& drive : chooser_.drives())
-        drives_->addItem(QIcon(StripIcon(IconStrip::Directories, DriveIcon(drive.type), side,
+        drives_->addItem(QIcon(StripIcon(IconSet::Directories, DriveIcon(drive.type), side,
                                          devicePixelRatioF())),
                          QString::fromStdString(drive.text));
     drives_->setCurrentIndex(chooser_.drive());

@@ -1,5 +1,7 @@
 #include "overview/QtStatusIcons.h"
 
+#include "resources/IconStrip.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -8,9 +10,7 @@ namespace marlinde {
 
 namespace {
 
-QString SourceOf(IconStrip strip, int index) {
-    if (strip == IconStrip::Status)
-        return QStringLiteral(":/overview/strip%1.svg").arg(index, 2, 10, QLatin1Char('0'));
+QString SourceOf(int index) {
     if (index >= 1 && index <= 5)
         return QStringLiteral(":/overview/drive%1.svg").arg(index);
     return QStringLiteral(":/overview/level%1.svg").arg(index);
@@ -27,19 +27,27 @@ static void InitIconResource() {
 
 namespace marlinde {
 
-QPixmap StripIcon(IconStrip strip, int index, int side, qreal dpr) {
+QPixmap StripIcon(IconSet strip, int index, int side, qreal dpr) {
     static const bool registered = (InitIconResource(), true);
     (void)registered;
+    if (side <= 0)
+        return {};
     // Never destroyed: a pixmap must not outlive the application object,
     // which goes before the program's static objects do.
     static auto& cache = *new QHash<QString, QPixmap>;
-    const QString source = SourceOf(strip, index);
+    const QString source =
+        strip == IconSet::Status ? QStringLiteral("status%1").arg(index) : SourceOf(index);
     const QString key = QStringLiteral("%1@%2x%3").arg(source).arg(side).arg(dpr);
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
     QPixmap pixmap;
-    QSvgRenderer renderer(source);
-    if (renderer.isValid() && side > 0) {
+    if (strip == IconSet::Status) {
+        // The program's strip of sixteen-pixel images, drawn at this size.
+        pixmap =
+            IconStrip::Instance().Image(index, dpr * side / static_cast<qreal>(IconStrip::kSize));
+        if (!pixmap.isNull())
+            pixmap.setDevicePixelRatio(dpr);
+    } else if (QSvgRenderer renderer(source); renderer.isValid()) {
         pixmap = QPixmap(QSize(side, side) * dpr);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -52,7 +60,7 @@ QPixmap StripIcon(IconStrip strip, int index, int side, qreal dpr) {
     return pixmap;
 }
 
-void DrawStripIcon(QPainter& painter, const QRect& box, IconStrip strip, int index) {
+void DrawStripIcon(QPainter& painter, const QRect& box, IconSet strip, int index) {
     const int side = box.height();
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPixmap icon = StripIcon(strip, index, side, dpr);

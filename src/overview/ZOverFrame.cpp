@@ -1,6 +1,9 @@
 #include "overview/ZOverFrame.h"
 
 #include "overview/ZOverView.h"
+#include "overview/ZOverview.h"
+#include "session/ZApp.h"
+#include "shell/ZMainFrame.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -25,6 +28,28 @@ ZOverFrame::ZOverFrame(ZOverView* view, QWidget* parent) : QMdiSubWindow(parent)
         // After the activation itself, so that the focus goes to the file list.
         QTimer::singleShot(0, view, [view] { view->OnActivated(); });
     });
+}
+
+ZOverFrame::~ZOverFrame() {
+    // The view observes the model's schedule: it goes first.
+    delete view_;
+}
+
+ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
+    auto model =
+        std::make_unique<ZOverview>(app, app.currentDirectory(), app.telltale(), app.pagination());
+    auto* view = new ZOverView(app, *model);
+    auto* window = new ZOverFrame(view);
+    window->model_ = std::move(model);
+    view->SetFrame(&frame);
+    frame.AddChild(window, view);
+    frame.SetOverview(view);
+    ZOverview* overview = window->model_.get();
+    frame.SetCommandHandler(32852, [&app, overview, &frame] {
+        ZOverView::ShowStatistics(app, overview->schedule(), &frame);
+    });
+    window->show();
+    return window;
 }
 
 void ZOverFrame::closeEvent(QCloseEvent* event) {

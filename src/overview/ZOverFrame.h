@@ -2,9 +2,14 @@
 
 #include <QMdiSubWindow>
 
+#include <memory>
+
 namespace marlinde {
 
+class ZApp;
+class ZMainFrame;
 class ZOverView;
+class ZOverview;
 
 // The overview's MDI child frame: its title is the current directory's
 // path, and closing it closes the main window, which ends the program.
@@ -12,6 +17,12 @@ class ZOverFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit ZOverFrame(ZOverView* view, QWidget* parent = nullptr);
+    ~ZOverFrame() override;
+
+    // The overview of the run, opened inside the main frame: its model, its
+    // view and this frame, joined to the frame's menus, commands, description
+    // line and activation; Statistics serves every window from here.
+    static ZOverFrame* Open(ZMainFrame& frame, ZApp& app);
 
     ZOverView* view() const { return view_; }
 
@@ -20,6 +31,7 @@ protected:
 
 private:
     ZOverView* view_;
+    std::unique_ptr<ZOverview> model_; // when the frame made it; outlives the view
 };
 
 } // namespace marlinde

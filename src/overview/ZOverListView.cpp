@@ -32,7 +32,7 @@ public:
         const QRect& r = option.rect;
         const int side = list_.IconSide();
         DrawStripIcon(*painter, QRect(r.left(), r.top() + (r.height() - side) / 2, side, side),
-                      IconStrip::Status, index.data(OverListModel::IconRole).toInt());
+                      IconSet::Status, index.data(OverListModel::IconRole).toInt());
         painter->setFont(list_.font());
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         const int textLeft = r.left() + side + 4;

@@ -20,6 +20,7 @@
 #include "platform/QtPrinterSource.h"
 #include "session/SetDirectoryTab.h"
 #include "session/ZApp.h"
+#include "shell/ZMainFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,10 +138,6 @@ ZOverView::ZOverView(ZApp& app, ZOverview& overview, QWidget* parent)
     BuildControls();
     BuildPopupMenus();
     Observe(overview_.schedule());
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                OnApplicationActive(state == Qt::ApplicationActive);
-            });
     Refresh();
 }
 
@@ -179,29 +176,10 @@ void ZOverView::BuildControls() {
     MakeAction(kDisplay, "&Display", QKeySequence("Alt+D"), &ZOverView::OnDisplay);
     MakeAction(kRemove, "&Remove", QKeySequence("Alt+M"), &ZOverView::OnRemove);
     MakeAction(kClearAll, "&Clear All", QKeySequence("Alt+C"), &ZOverView::OnClearAll);
-    MakeAction(kPrint, "&Print...", {}, &ZOverView::OnPrint);
     MakeAction(kUpdate, "&Update...", {}, &ZOverView::OnUpdate);
     MakeAction(kFallback, "&Fallback...", {}, &ZOverView::OnFallback);
     MakeAction(kChangeDirectory, "&Change Directory...", {}, &ZOverView::OnChangeDirectory);
-    MakeAction(kToParent, "&To Parent Directory", {}, &ZOverView::OnToParent);
     MakeAction(kTabSetting, "&Directory Tab Setting ...", {}, &ZOverView::OnTabSetting);
-    MakeAction(kStatistics, "&Statistics...", {}, &ZOverView::OnStatistics);
-    MakeAction(kGroupByExtension, "&Group by Extension", {}, &ZOverView::OnGroupByExtension)
-        ->setCheckable(true);
-    for (int id : {kFilterAll, kFilterStandard, kFilterSpecific}) {
-        QAction* a = MakeAction(id,
-                                id == kFilterAll        ? "&All"
-                                : id == kFilterStandard ? "Sta&ndard"
-                                                        : "Spe&cific",
-                                {}, nullptr);
-        a->setCheckable(true);
-        const int bit = id == kFilterAll        ? ZApp::kDisplayAll
-                        : id == kFilterStandard ? ZApp::kDisplayStandard
-                                                : ZApp::kDisplaySpecific;
-        connect(a, &QAction::triggered, this, [this, bit] { OnFilter(bit); });
-    }
-    MakeAction(kToPrint, "To &print", {}, &ZOverView::OnToPrint)->setCheckable(true);
-
     filterGroup_ = new QGroupBox(this);
     auto* filterLayout = new QVBoxLayout(filterGroup_);
     all_ = new QRadioButton("&All", filterGroup_);
@@ -215,13 +193,17 @@ void ZOverView::BuildControls() {
     for (const auto& [button, id] : filters) {
         button->setObjectName(QStringLiteral("ctl%1").arg(id));
         filterLayout->addWidget(button);
-        QAction* action = Action(id);
-        connect(button, &QAbstractButton::clicked, action, [this, action, button = button] {
-            // The button shows the setting, not the click, until the command
-            // has run (choosing the button already set does nothing).
-            action->trigger();
+        // The filters are the application's option commands; the button
+        // shows the setting again afterwards (choosing the one already set
+        // does nothing).
+        connect(button, &QAbstractButton::clicked, this, [this, id = id] {
+            if (id == kToPrint)
+                OnToPrint();
+            else
+                OnFilter(id == kFilterAll        ? ZApp::kDisplayAll
+                         : id == kFilterStandard ? ZApp::kDisplayStandard
+                                                 : ZApp::kDisplaySpecific);
             SetFilterButtons();
-            (void)button;
         });
         controls_.push_back(button);
     }
@@ -346,6 +328,98 @@ QMenu* ZOverView::PopupMenu(int id) const {
     return id == 141 ? fileMenu_ : id == 142 ? directoryMenu_ : nullptr;
 }
 
+// ---------------------------------------------------------------- the frame
+
+void ZOverView::SetFrame(ZMainFrame* frame) {
+    frame_ = frame;
+    qDeleteAll(menus_);
+    menus_.clear();
+    if (frame_) {
+        setDescription = [frame](const QString& text) { frame->SetDescription(text); };
+        SetDescriptionLine();
+    }
+}
+
+QList<QMenu*> ZOverView::FrameMenus() {
+    if (!menus_.isEmpty() || !frame_)
+        return menus_;
+    auto shared = [this](int id) { return frame_->Action(id); };
+    auto add = [](QMenu* menu, QAction* action) {
+        if (action)
+            menu->addAction(action);
+    };
+    auto* file = new QMenu("&File", this);
+    file->setObjectName("menu3");
+    add(file, Action(kChangeDirectory));
+    add(file, shared(kToParent));
+    add(file, Action(kTabSetting));
+    file->addSeparator();
+    add(file, shared(kPrint));
+    add(file, Action(kUpdate));
+    add(file, Action(kFallback));
+    file->addSeparator();
+    add(file, shared(ZMainFrame::kExit));
+    auto* options = new QMenu("&Options", this);
+    options->setObjectName("menu3Options");
+    for (int id : {kFilterAll, kFilterStandard, kFilterSpecific, kToPrint})
+        add(options, shared(id));
+    options->addSeparator();
+    add(options, shared(kGroupByExtension));
+    auto* view = new QMenu("&View", this);
+    view->setObjectName("menu3View");
+    add(view, shared(ZMainFrame::kViewToolbar));
+    add(view, shared(ZMainFrame::kViewStatusBar));
+    auto* help = new QMenu("&Help", this);
+    help->setObjectName("menu3Help");
+    add(help, shared(kStatistics));
+    add(help, shared(ZMainFrame::kContextHelp));
+    help->addSeparator();
+    add(help, shared(ZMainFrame::kAbout));
+    menus_ = {file, options, view, frame_->MakeWindowMenu(this), help};
+    return menus_;
+}
+
+bool ZOverView::HandleCommand(int commandId) {
+    switch (commandId) {
+    case kPrint:
+        OnPrint();
+        return true;
+    case kToParent:
+        OnToParent();
+        return true;
+    case kStatistics:
+        ShowStatistics(app_, overview_.schedule(), this);
+        return true;
+    default:
+        if (QAction* own = Action(commandId)) {
+            own->trigger();
+            return true;
+        }
+        return false;
+    }
+}
+
+bool ZOverView::UpdateCommand(int commandId, QAction& action) {
+    const ZCurrentDirectory& current = app_.currentDirectory();
+    switch (commandId) {
+    case kPrint:
+        action.setEnabled(static_cast<bool>(SelectedScheduleEntry()));
+        return true;
+    case kToParent:
+        action.setEnabled(!current.Path().empty() && !current.IsRoot());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZOverView::ReleaseSchedule() {
+    lastScheduled_ = nullptr;
+    overview_.schedule().Clear();
+    FillScheduleListBox({});
+    RedrawFileIcons();
+}
+
 // ---------------------------------------------------------------- enabling
 
 void ZOverView::UpdateCommands() {
@@ -359,20 +433,9 @@ void ZOverView::UpdateCommands() {
     Action(kDisplay)->setEnabled(scheduleSelected && !scheduleSelected.IsDirectory());
     Action(kRemove)->setEnabled(static_cast<bool>(scheduleSelected));
     Action(kClearAll)->setEnabled(!overview_.schedule().Empty());
-    Action(kPrint)->setEnabled(static_cast<bool>(scheduleSelected));
     Action(kUpdate)->setEnabled(overview_.writableDirectories() > 0 &&
                                 static_cast<bool>(scheduleSelected));
     Action(kFallback)->setEnabled(current.AutosaveExists());
-    Action(kToParent)->setEnabled(!current.Path().empty() && !current.IsRoot());
-    const int display = app_.fileDisplay();
-    Action(kFilterAll)->setChecked(display & ZApp::kDisplayAll);
-    Action(kFilterStandard)
-        ->setChecked(!(display & ZApp::kDisplayAll) && (display & ZApp::kDisplayStandard));
-    Action(kFilterSpecific)
-        ->setChecked(!(display & (ZApp::kDisplayAll | ZApp::kDisplayStandard)) &&
-                     (display & ZApp::kDisplaySpecific));
-    Action(kToPrint)->setChecked(display & ZApp::kDisplayToPrint);
-    Action(kGroupByExtension)->setChecked(app_.groupByExtension() != 0);
 }
 
 void ZOverView::SetFilterButtons() {
@@ -875,9 +938,9 @@ void ZOverView::OnTabSetting() {
     SetDescriptionLine();
 }
 
-void ZOverView::OnStatistics() {
-    ZStatisticsDialog dialog(ComputeScheduleStatistics(overview_.schedule()),
-                             static_cast<std::size_t>(app_.pagination().blocks.AreasHeld()), this);
+void ZOverView::ShowStatistics(ZApp& app, const ZSchedule& schedule, QWidget* parent) {
+    ZStatisticsDialog dialog(ComputeScheduleStatistics(schedule),
+                             static_cast<std::size_t>(app.pagination().blocks.AreasHeld()), parent);
     dialog.exec();
 }
 

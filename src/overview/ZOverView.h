@@ -2,6 +2,7 @@
 
 #include "overview/ScheduleObserver.h"
 #include "overview/ZOverview.h"
+#include "shell/ZFrameChild.h"
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ namespace marlinde {
 
 class PrinterSource;
 class ZApp;
+class ZMainFrame;
 class ZOverListView;
 struct OverListItem;
 struct ZScheduledFile;
@@ -30,7 +32,10 @@ struct ZScheduledFile;
 // directory above the schedule list, the filter buttons and the command
 // buttons. It draws the overview model and turns the user's actions into its
 // calls; the commands are actions named "cmd<id>", the controls "ctl<id>".
-class ZOverView : public QWidget, public ScheduleObserver {
+class ZOverView : public QWidget,
+                  public ScheduleObserver,
+                  public ZFrameChild,
+                  public ZOverviewLink {
     Q_OBJECT
 public:
     ZOverView(ZApp& app, ZOverview& overview, QWidget* parent = nullptr);
@@ -50,19 +55,35 @@ public:
     // view asks the system's default printer, else for a PDF file.
     void SetPrinterSource(PrinterSource* printer) { printer_ = printer; }
 
-    // The command with this id, or nullptr.
+    // Joins the main frame: the frame's commands reach the view, its menus
+    // show while the view is active and the description line is the frame's.
+    void SetFrame(ZMainFrame* frame);
+
+    // The view's own command with this id, or nullptr (the frame holds the
+    // shared ones: Print, To Parent Directory, Statistics, the options).
     QAction* Action(int id) const;
     const std::map<int, QAction*>& Actions() const { return actions_; }
-    // The command enabling, run when the application is idle and before a
-    // menu shows.
-    void UpdateCommands();
+    // The enabling of the view's own commands, run when the application is
+    // idle and before a menu shows.
+    void UpdateCommands() override;
+
+    // ZFrameChild.
+    QList<QMenu*> FrameMenus() override;
+    bool HandleCommand(int commandId) override;
+    bool UpdateCommand(int commandId, QAction& action) override;
+    bool IsOverview() const override { return true; }
+
+    // ZOverviewLink.
+    void OpenPath(const std::string& text) override;
+    void ApplicationActivated(bool active) override { OnApplicationActive(active); }
+    void RebuildFileList() override { Refresh(); }
+    void ReleaseSchedule() override;
 
     // The operations the other windows use.
     void Refresh();
     void RemoveSelected(bool refresh);
     void ShowScheduledFile(const ZScheduledFile& file);
     void RemoveScheduledFile(const ZScheduledFile& file);
-    void OpenPath(const std::string& text);
     // The overview became the active view.
     void OnActivated();
     // The application became active again, or stopped being active.
@@ -120,12 +141,17 @@ private:
     void OnRemove() { RemoveSelected(true); }
     void OnClearAll();
     void OnPrint();
+
+public:
+    // Statistics, from every window.
+    static void ShowStatistics(ZApp& app, const ZSchedule& schedule, QWidget* parent);
+
+private:
     void OnUpdate();
     void OnFallback();
     void OnChangeDirectory();
     void OnToParent();
     void OnTabSetting();
-    void OnStatistics();
     void OnFilter(int bit);
     void OnToPrint();
     void OnGroupByExtension();
@@ -168,6 +194,8 @@ private:
 
     ZApp& app_;
     ZOverview& overview_;
+    ZMainFrame* frame_ = nullptr;
+    QList<QMenu*> menus_;
     PrinterSource* printer_ = nullptr;
     std::unique_ptr<PrinterSource> ownPrinter_;
 

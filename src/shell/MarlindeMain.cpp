@@ -2,6 +2,7 @@
 
 #include "cli/CliMain.h"
 #include "cli/CommandLine.h"
+#include "overview/ZOverFrame.h"
 #include "platform/QtPrinterSource.h"
 #include "shell/WindowsMain.h"
 
@@ -45,8 +46,9 @@ int MarlindeMain(int argc, char** argv) {
         return ReportUsageError(error);
     using C = CommandLine::Command;
     if (cl.command == C::Windows)
-        return RunWindows(argv[0], cl.paths.empty() ? std::string() : cl.paths.front(),
-                          WindowsSetup{});
+        return RunWindows(
+            argv[0], cl.paths.empty() ? std::string() : cl.paths.front(),
+            WindowsSetup{[](ZMainFrame& frame, ZApp& app) { ZOverFrame::Open(frame, app); }});
     auto printers = [](const std::string& pdfOutput) -> std::unique_ptr<PrinterSource> {
         auto printer = std::make_unique<QtPrinterSource>();
         if (!pdfOutput.empty())

@@ -57,6 +57,21 @@ struct OverviewWindow {
     ZOverListView& Files() const { return *view->fileList(); }
     ZOverListView& Schedule() const { return *view->scheduleList(); }
     QAction& Command(int id) const { return *view->Action(id); }
+    // A command of the view or, for the frame's shared ones, as the frame
+    // routes it to the active overview.
+    void Run(int id) const {
+        if (QAction* own = view->Action(id))
+            own->trigger();
+        else
+            ASSERT_TRUE(view->HandleCommand(id)) << id;
+    }
+    bool Enabled(int id) const {
+        if (QAction* own = view->Action(id))
+            return own->isEnabled();
+        QAction probe;
+        EXPECT_TRUE(view->UpdateCommand(id, probe)) << id;
+        return probe.isEnabled();
+    }
     QAbstractButton& Button(int id) const {
         return *view->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id));
     }

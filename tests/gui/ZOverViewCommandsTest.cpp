@@ -52,9 +52,9 @@ TEST(OverviewPrint, PrintsTheChangedPagesToAPdfRecordsThemAndASecondPrintHasNoth
     const ScheduleStatistics before = ComputeScheduleStatistics(w.model.overview->schedule());
     ASSERT_GE(before.filesInSchedule, 5u);
     ASSERT_GT(before.pagesToPrint, 0u);
-    EXPECT_TRUE(w.Command(57607).isEnabled());
+    EXPECT_TRUE(w.Enabled(57607));
     w.model.prompts.Clear();
-    w.Command(57607).trigger();
+    w.Run(57607);
 
     // The confirmation counted the files and pages; the PDF holds them.
     bool confirmed = false;
@@ -77,7 +77,7 @@ TEST(OverviewPrint, PrintsTheChangedPagesToAPdfRecordsThemAndASecondPrintHasNoth
     for (int icon : w.Icons(w.Schedule()))
         EXPECT_TRUE(icon == 8 || icon == 16) << icon;
     w.model.prompts.Clear();
-    w.Command(57607).trigger();
+    w.Run(57607);
     EXPECT_TRUE(w.model.prompts.questions().empty());
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(w.Schedule().Count(), 0);
@@ -90,14 +90,14 @@ TEST(OverviewPrint, UpdateRecordsWithoutPrintingAndFallbackPutsTheTelltaleBack) 
     w.Open();
     EXPECT_FALSE(w.Command(32853).isEnabled());
     w.DoubleClick(w.Files(), 0);
-    w.Command(57609).trigger();
+    w.Run(57609);
     EXPECT_EQ(w.model.prompts.questions().back().messageId, 1021);
     EXPECT_EQ(w.Files().lines().Item(0).icon, 10);
     w.DoubleClick(w.Files(), 0);
-    w.Command(57609).trigger();
+    w.Run(57609);
     ASSERT_TRUE(w.Command(32853).isEnabled());
     w.DoubleClick(w.Files(), 0);
-    w.Command(32853).trigger();
+    w.Run(32853);
     EXPECT_EQ(w.model.prompts.questions().back().messageId, 1057);
     // The overview's schedule is cleared and the lists show the old telltale.
     EXPECT_EQ(w.Schedule().Count(), 0);
@@ -126,7 +126,7 @@ struct Tree : OverviewWindow {
 
 TEST(OverviewSelectDirectory, CancelAfterMovingLeavesTheDirectoryAndOkTakesTheNewOne) {
     Tree w;
-    WithModal<ZSelectDirectoryDialog>([&] { w.Command(32788).trigger(); },
+    WithModal<ZSelectDirectoryDialog>([&] { w.Run(32788); },
                                       [&](ZSelectDirectoryDialog& d) {
                                           EXPECT_EQ(d.objectName(), "dlg167");
                                           EXPECT_EQ(d.path(), w.model.Path("src"));
@@ -137,7 +137,7 @@ TEST(OverviewSelectDirectory, CancelAfterMovingLeavesTheDirectoryAndOkTakesTheNe
                                       });
     EXPECT_EQ(w.model.current->Path(), w.model.Path("src"));
 
-    WithModal<ZSelectDirectoryDialog>([&] { w.Command(32788).trigger(); },
+    WithModal<ZSelectDirectoryDialog>([&] { w.Run(32788); },
                                       [&](ZSelectDirectoryDialog& d) {
                                           // OK moves to the selected line first.
                                           Tree::Directories(d).setCurrentRow(Tree::Line(d, "two"));
@@ -149,7 +149,7 @@ TEST(OverviewSelectDirectory, CancelAfterMovingLeavesTheDirectoryAndOkTakesTheNe
 
 TEST(OverviewSelectDirectory, ADirectoryThatCannotBeReadGivesItsMessage) {
     Tree w;
-    WithModal<ZSelectDirectoryDialog>([&] { w.Command(32788).trigger(); },
+    WithModal<ZSelectDirectoryDialog>([&] { w.Run(32788); },
                                       [&](ZSelectDirectoryDialog& d) {
                                           const int line = Tree::Line(d, "one");
                                           std::filesystem::remove_all(w.model.Path("src/one"));
@@ -167,7 +167,7 @@ TEST(OverviewTabSetting, RefusesOutOfRangeAndWritesTheDirectoryAndTheDefault) {
     OverviewWindow w;
     w.model.Dir("other");
     w.Open();
-    WithModal<ZTabSettingDialog>([&] { w.Command(32814).trigger(); },
+    WithModal<ZTabSettingDialog>([&] { w.Run(32814); },
                                  [&](ZTabSettingDialog& d) {
                                      auto* edit = d.findChild<QLineEdit*>("ctl1002");
                                      EXPECT_EQ(edit->text(), "4");
@@ -197,7 +197,7 @@ TEST(OverviewStatistics, ShowsTheScheduleCounts) {
     auto field = [](QDialog& d, int id) {
         return d.findChild<QLabel*>(QStringLiteral("ctl%1").arg(id))->text().toStdString();
     };
-    WithModal<ZStatisticsDialog>([&] { w.Command(32852).trigger(); },
+    WithModal<ZStatisticsDialog>([&] { w.Run(32852); },
                                  [&](ZStatisticsDialog& d) {
                                      EXPECT_EQ(d.windowTitle(), "Statistics");
                                      for (int id : {1105, 1109, 1106, 1110, 1107, 1111, 1108, 1132})
@@ -209,7 +209,7 @@ TEST(OverviewStatistics, ShowsTheScheduleCounts) {
     w.Button(35005).click();
     w.Button(35003).click();
     const ScheduleStatistics s = ComputeScheduleStatistics(w.model.overview->schedule());
-    WithModal<ZStatisticsDialog>([&] { w.Command(32852).trigger(); },
+    WithModal<ZStatisticsDialog>([&] { w.Run(32852); },
                                  [&](ZStatisticsDialog& d) {
                                      EXPECT_EQ(field(d, 1105), "2");
                                      EXPECT_EQ(field(d, 1106), std::to_string(s.totalPages));

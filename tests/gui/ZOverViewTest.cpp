@@ -4,10 +4,13 @@
 #include "engine/ZSourceFile.h"
 #include "overview/ZOverFrame.h"
 
+#include "shell/ZMainFrame.h"
 #include <QContextMenuEvent>
+
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -134,7 +137,7 @@ TEST(OverviewLists, RemovingTheLastFileOfADirectoryRemovesItsLineAndSelectsTheSa
     w.Button(35000).click();
     EXPECT_EQ(w.Schedule().Count(), 0);
     EXPECT_FALSE(w.Command(35002).isEnabled());
-    EXPECT_FALSE(w.Command(57607).isEnabled());
+    EXPECT_FALSE(w.Enabled(57607));
 }
 
 TEST(OverviewLists, TheListsFollowScheduleChangesMadeElsewhere) {
@@ -153,24 +156,6 @@ TEST(OverviewLists, TheListsFollowScheduleChangesMadeElsewhere) {
     EXPECT_EQ(w.Texts(w.Schedule()), (std::vector<std::string>{w.model.Path("src"), "gamma.txt"}));
     EXPECT_EQ(w.Files().lines().Item(w.Row(w.Files(), "gamma.txt")).icon, 17);
     EXPECT_EQ(w.Files().lines().Item(w.Row(w.Files(), "alpha.c")).icon, 12);
-}
-
-TEST(OverviewLists, GroupByExtensionResortsBothLists) {
-    OverviewWindow w;
-    w.model.Write("src/a.txt", "text\n");
-    w.model.Write("src/b.c", OverviewHarness::CSource(3));
-    w.model.Write("src/c.asm", "  mov ax,1\n");
-    w.Open();
-    w.Button(35005).click();
-    w.Button(35003).click();
-    ASSERT_EQ(w.Texts(w.Schedule()),
-              (std::vector<std::string>{w.model.Path("src"), "a.txt", "b.c", "c.asm"}));
-    w.Command(32804).trigger();
-    EXPECT_EQ(w.Texts(w.Files()), (std::vector<std::string>{"c.asm", "b.c", "a.txt"}));
-    EXPECT_EQ(w.Texts(w.Schedule()),
-              (std::vector<std::string>{w.model.Path("src"), "c.asm", "b.c", "a.txt"}));
-    EXPECT_TRUE(w.Command(32804).isChecked());
-    EXPECT_EQ(w.model.app->GetProfileInt("Options", "GroupByExtension", 0), 1);
 }
 
 TEST(OverviewLists, FilterButtonsRewriteFileDisplayAndRefresh) {
@@ -361,10 +346,10 @@ TEST(OverviewWindow, DoubleClicksChangeDirectoryAndToParentGoesBack) {
     w.DoubleClick(w.Files(), w.Row(w.Files(), "sub"));
     EXPECT_EQ(w.model.current->Path(), w.model.Path("src/sub"));
     EXPECT_EQ(w.view->description(), "80x63, tab 4 (0 files shown).");
-    w.Command(32811).trigger();
+    w.Run(32811);
     EXPECT_EQ(w.model.current->Path(), w.model.Path("src"));
     w.DoubleClick(w.Files(), w.Row(w.Files(), "alpha.c"));
-    w.Command(32811).trigger();
+    w.Run(32811);
     // A double click on the schedule's directory line goes back there.
     w.DoubleClick(w.Schedule(), 0);
     EXPECT_EQ(w.model.current->Path(), w.model.Path("src"));
@@ -416,21 +401,69 @@ TEST(OverviewWindow, LayoutGrowsTheFileListAndMovesTheScheduleListDown) {
     EXPECT_EQ(w.Button(35001).geometry(), display.translated(0, 80));
 }
 
-TEST(OverviewWindow, ClosingTheOverviewFrameClosesTheMainWindow) {
-    test::EnsureGuiApplication();
+// The overview as the program opens it, inside the main frame.
+struct FramedOverview {
     OverviewHarness model;
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    auto* frame = new ZOverFrame(new ZOverView(*model.app, *model.overview));
-    area->addSubWindow(frame);
-    main.show();
-    frame->show();
-    EXPECT_EQ(frame->windowTitle().toStdString(), model.Path("src"));
-    frame->close();
+    std::unique_ptr<ZMainFrame> frame;
+    ZOverFrame* window = nullptr;
+    ZOverView* view = nullptr;
+
+    FramedOverview() {
+        test::EnsureGuiApplication();
+        model.Write("src/a.txt", "text\n");
+        model.Write("src/b.c", OverviewHarness::CSource(3));
+        model.Write("src/c.asm", "  mov ax,1\n");
+        frame = std::make_unique<ZMainFrame>(*model.app);
+        window = ZOverFrame::Open(*frame, *model.app);
+        view = window->view();
+        frame->show();
+        QApplication::processEvents();
+    }
+    std::vector<std::string> Texts(ZOverListView& list) const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list.Count(); ++i)
+            texts.push_back(list.lines().Item(i).text.toStdString());
+        return texts;
+    }
+};
+
+TEST(OverviewInFrame, MenusCommandsAndGroupByExtensionResortingBothLists) {
+    FramedOverview f;
+    EXPECT_EQ(f.window->windowTitle().toStdString(), f.model.Path("src"));
+    EXPECT_EQ(f.frame->ActiveChild(), static_cast<ZFrameChild*>(f.view));
+    QStringList titles;
+    for (QAction* menu : f.frame->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Options", "&View", "&Window", "&Help"}));
+
+    // Print is the frame's command, enabled by the overview's schedule.
+    f.frame->UpdateCommands();
+    EXPECT_FALSE(f.frame->Action(57607)->isEnabled());
+    f.view->findChild<QAbstractButton*>("ctl35005")->click();
+    f.view->findChild<QAbstractButton*>("ctl35003")->click();
+    f.frame->UpdateCommands();
+    EXPECT_TRUE(f.frame->Action(57607)->isEnabled());
+    ASSERT_EQ(f.Texts(*f.view->scheduleList()),
+              (std::vector<std::string>{f.model.Path("src"), "a.txt", "b.c", "c.asm"}));
+
+    f.frame->Action(32804)->trigger();
+    EXPECT_EQ(f.Texts(*f.view->fileList()), (std::vector<std::string>{"c.asm", "b.c", "a.txt"}));
+    EXPECT_EQ(f.Texts(*f.view->scheduleList()),
+              (std::vector<std::string>{f.model.Path("src"), "c.asm", "b.c", "a.txt"}));
+    f.frame->UpdateCommands();
+    EXPECT_TRUE(f.frame->Action(32804)->isChecked());
+    EXPECT_EQ(f.model.app->GetProfileInt("Options", "GroupByExtension", 0), 1);
+}
+
+TEST(OverviewInFrame, ClosingTheOverviewFrameEndsTheProgramAsExitDoes) {
+    FramedOverview f;
+    f.view->findChild<QAbstractButton*>("ctl35005")->click();
+    f.view->findChild<QAbstractButton*>("ctl35003")->click();
+    f.window->close();
     QApplication::processEvents();
-    EXPECT_FALSE(main.isVisible());
-    EXPECT_TRUE(frame->view() != nullptr);
+    EXPECT_FALSE(f.frame->isVisible());
+    // The end of the run released the schedule.
+    EXPECT_EQ(f.view->scheduleList()->Count(), 0);
 }
 
 TEST(OverviewWindow, ReturningToTheApplicationShowsAFileEditedElsewhere) {

@@ -1,4 +1,5 @@
-#include "OverviewGuiHarness.h"
+#include "../OverviewGuiHarness.h"
+#include "ScreensSupport.h"
 
 #include "dialogs/ZPropertyDialog.h"
 #include "dialogs/ZSelectDirectoryDialog.h"
@@ -16,22 +17,9 @@ namespace {
 
 using test::OverviewWindow;
 
-// Writes the widget's picture to build/screens/NAME.png; it must exist and
-// show more than one colour.
-void Picture(QWidget& widget, const std::string& name) {
-    std::filesystem::create_directories(MARLINDE_SCREENS);
-    const std::string path = std::string(MARLINDE_SCREENS) + "/" + name + ".png";
+void Picture(QWidget& widget, const char* name) {
     QApplication::processEvents();
-    const QImage image = widget.grab().toImage();
-    ASSERT_TRUE(image.save(QString::fromStdString(path))) << path;
-    const QImage back(QString::fromStdString(path));
-    ASSERT_FALSE(back.isNull()) << path;
-    const QRgb first = back.pixel(0, 0);
-    bool varied = false;
-    for (int y = 0; y < back.height() && !varied; y += 2)
-        for (int x = 0; x < back.width() && !varied; x += 2)
-            varied = back.pixel(x, y) != first;
-    EXPECT_TRUE(varied) << path << " is blank";
+    EXPECT_TRUE(test::SaveScreen(widget, name)) << name;
 }
 
 // The overview on a copy of the samples with two files scheduled.
@@ -56,7 +44,7 @@ TEST(OverviewPictures, OverviewAndItsMenusAndDialogs) {
         ASSERT_EQ(w.view->PreparePopup(&list, row), id);
         QMenu* menu = w.view->PopupMenu(id);
         menu->popup(list.viewport()->mapToGlobal(w.Centre(list, row)));
-        Picture(*menu, "overview_menu" + std::to_string(id));
+        Picture(*menu, id == 141 ? "overview_menu141" : "overview_menu142");
         menu->close();
     }
 
