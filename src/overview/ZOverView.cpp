@@ -861,12 +861,16 @@ void ZOverView::OnClearAll() {
     Refresh();
 }
 
-void ZOverView::OnPrint() {
-    if (!SelectedScheduleEntry())
-        return;
+ScheduleCommandContext ZOverView::CommandContext() const {
+    return {app_.currentDirectory(), app_.telltale(), app_.prompts(), app_.reportSoft() != 0};
+}
+
+CommandResult
+ZOverView::WithPrinter(const std::function<CommandResult(SchedulePrinter&)>& command) {
     PrinterSource* printer = printer_;
     if (!printer) {
         if (!ownPrinter_) {
+            // The system's default printer, else a PDF whose name is asked.
             auto source = std::make_unique<QtPrinterSource>();
             source->askOutputFile = [this] {
                 return QFileDialog::getSaveFileName(this, "Print to PDF", QString(),
@@ -884,29 +888,65 @@ void ZOverView::OnPrint() {
     setup.progress = &progress;
     setup.prompts = &app_.prompts();
     EngineSchedulePrinter engine(setup);
-    const ScheduleCommandContext context{app_.currentDirectory(), app_.telltale(), app_.prompts(),
-                                         app_.reportSoft() != 0};
+    return command(engine);
+}
+
+void ZOverView::OnPrint() {
+    if (!SelectedScheduleEntry())
+        return;
     lastScheduled_ = nullptr;
-    PrintSchedule(overview_.schedule(), engine, context);
+    const ScheduleCommandContext context = CommandContext();
+    WithPrinter([&](SchedulePrinter& printer) {
+        return PrintSchedule(overview_.schedule(), printer, context);
+    });
     FillScheduleListBox({});
     Refresh();
+}
+
+void ZOverView::AfterEditorCommand(ZScheduledFile& file) {
+    ShowScheduledFile(file);
+    RedrawFileIcons();
+    SetDescriptionLine();
+}
+
+CommandResult ZOverView::PrintFromEditor(ZScheduledFile& file, FileCommandHooks& hooks) {
+    const ScheduleCommandContext context = CommandContext();
+    const CommandResult result = WithPrinter(
+        [&](SchedulePrinter& printer) { return PrintOneFile(file, printer, context, hooks); });
+    AfterEditorCommand(file);
+    return result;
+}
+
+CommandResult ZOverView::UpdateFromEditor(ZScheduledFile& file, FileCommandHooks& hooks) {
+    const CommandResult result = UpdateOneFile(file, CommandContext(), hooks);
+    AfterEditorCommand(file);
+    return result;
+}
+
+CommandResult ZOverView::FallbackFromEditor(ZScheduledFile& file, FileCommandHooks& hooks) {
+    const CommandResult result = FallbackTelltale(CommandContext());
+    if (result == CommandResult::Done) {
+        // The file's pages to print follow the telltale put back.
+        RemarkScheduledFile(file, app_.telltale());
+        hooks.Refresh();
+        FillFileListBox();
+        AfterEditorCommand(file);
+    }
+    UpdateCommands();
+    return result;
 }
 
 void ZOverView::OnUpdate() {
     if (!SelectedScheduleEntry() || overview_.writableDirectories() == 0)
         return;
-    const ScheduleCommandContext context{app_.currentDirectory(), app_.telltale(), app_.prompts(),
-                                         app_.reportSoft() != 0};
     lastScheduled_ = nullptr;
-    UpdateSchedule(overview_.schedule(), context);
+    UpdateSchedule(overview_.schedule(), CommandContext());
     FillScheduleListBox({});
     Refresh();
 }
 
 void ZOverView::OnFallback() {
-    const ScheduleCommandContext context{app_.currentDirectory(), app_.telltale(), app_.prompts(),
-                                         app_.reportSoft() != 0};
-    if (FallbackTelltale(context) == CommandResult::Done)
+    if (FallbackTelltale(CommandContext()) == CommandResult::Done)
         OnClearAll();
     else
         UpdateCommands();

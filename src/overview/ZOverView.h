@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overview/ScheduleCommands.h"
 #include "overview/ScheduleObserver.h"
 #include "overview/ZOverview.h"
 #include "shell/ZFrameChild.h"
@@ -84,6 +85,14 @@ public:
     void RemoveSelected(bool refresh);
     void ShowScheduledFile(const ZScheduledFile& file);
     void RemoveScheduledFile(const ZScheduledFile& file);
+
+    // File > Print, Update and Fallback of an editing window, for its one
+    // file: the questions through the prompts, printing to the run's printer
+    // with the "Printing" dialog, and afterwards the file's line in the
+    // schedule list redrawn and selected (and the file list's icons).
+    CommandResult PrintFromEditor(ZScheduledFile& file, FileCommandHooks& hooks);
+    CommandResult UpdateFromEditor(ZScheduledFile& file, FileCommandHooks& hooks);
+    CommandResult FallbackFromEditor(ZScheduledFile& file, FileCommandHooks& hooks);
     // The overview became the active view.
     void OnActivated();
     // The application became active again, or stopped being active.
@@ -141,6 +150,10 @@ private:
     void OnRemove() { RemoveSelected(true); }
     void OnClearAll();
     void OnPrint();
+    // Runs a print command with the run's printer and the "Printing" dialog.
+    CommandResult WithPrinter(const std::function<CommandResult(SchedulePrinter&)>& command);
+    ScheduleCommandContext CommandContext() const;
+    void AfterEditorCommand(ZScheduledFile& file);
 
 public:
     // Statistics, from every window.

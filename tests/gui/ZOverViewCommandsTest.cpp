@@ -105,6 +105,44 @@ TEST(OverviewPrint, UpdateRecordsWithoutPrintingAndFallbackPutsTheTelltaleBack) 
     EXPECT_FALSE(w.Command(32853).isEnabled());
 }
 
+// What an editing window hands in: it records that its range bar refreshed.
+struct EditorHooks : FileCommandHooks {
+    int refreshed = 0;
+    void Refresh() override { ++refreshed; }
+};
+
+TEST(OverviewPrint, AnEditingWindowPrintsItsFileAndTheOverviewShowsItsNewState) {
+    OverviewWindow w;
+    w.model.Write("src/a.c", OverviewHarness::CSource(80));
+    w.model.Write("src/b.c", OverviewHarness::CSource(10));
+    w.Open();
+    QtPrinterSource printer;
+    const std::string pdf = w.model.Path("one.pdf");
+    printer.SetPdfOutput(QString::fromStdString(pdf));
+    w.view->SetPrinterSource(&printer);
+    w.DoubleClick(w.Files(), 0);
+    w.DoubleClick(w.Files(), 1);
+    ZScheduledFile& a = *w.model.Scheduled("src", "a.c");
+    EditorHooks hooks;
+    EXPECT_EQ(w.view->PrintFromEditor(a, hooks), CommandResult::Done);
+    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_EQ(hooks.refreshed, 1);
+    // The file stays scheduled, now with nothing to print, and its line is selected.
+    EXPECT_EQ(w.Selected(w.Schedule()), (std::vector<std::string>{"a.c"}));
+    EXPECT_EQ(w.Schedule().lines().Item(1).icon, 16);
+    EXPECT_EQ(w.Files().lines().Item(0).icon, 16);
+    EXPECT_EQ(w.model.prompts.questions().back().messageId, 1017);
+
+    // Fallback from the editing window puts the pages back to print.
+    EXPECT_EQ(w.view->UpdateFromEditor(*w.model.Scheduled("src", "b.c"), hooks),
+              CommandResult::Done);
+    EXPECT_EQ(w.view->FallbackFromEditor(a, hooks), CommandResult::Done);
+    EXPECT_EQ(w.Schedule().lines().Item(1).icon, 16);
+    EXPECT_EQ(w.Schedule().lines().Item(1).second, "(0)");
+    EXPECT_EQ(w.ScheduledNames(), (std::vector<std::string>{"a.c", "b.c"}));
+    EXPECT_FALSE(w.Command(32853).isEnabled());
+}
+
 struct Tree : OverviewWindow {
     Tree() {
         model.Dir("src/one/deep");
