@@ -186,6 +186,9 @@ void ZOverView::BuildControls() {
     standard_ = new QRadioButton("Sta&ndard", filterGroup_);
     specific_ = new QRadioButton("Spe&cific", filterGroup_);
     toPrint_ = new QCheckBox("To &print", filterGroup_);
+    // Alt+C is Clear All's key (accelerator table 3), which wins over the
+    // button's mnemonic as it would in the template.
+    specific_->setShortcut(QKeySequence());
     const std::pair<QAbstractButton*, int> filters[] = {{all_, kFilterAll},
                                                         {standard_, kFilterStandard},
                                                         {specific_, kFilterSpecific},

@@ -132,6 +132,12 @@ TEST(OverviewLists, RemovingTheLastFileOfADirectoryRemovesItsLineAndSelectsTheSa
     w.Click(w.Schedule(), 2);
     QTest::keyClick(w.view.get(), Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(w.Selected(w.Schedule()), (std::vector<std::string>{"b.c"}));
+    // Alt+C clears the schedule (the Specific button's mnemonic gives way).
+    QTest::keyClick(w.view.get(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(w.Schedule().Count(), 0);
+    EXPECT_EQ(w.model.app->fileDisplay(), ZApp::kDisplayStandard);
+    w.view->OpenPath(w.model.Path("two/b.c"));
+    w.Click(w.Schedule(), 0);
     // A directory line goes with all its files.
     w.Click(w.Schedule(), 0);
     w.Button(35000).click();
