@@ -125,7 +125,7 @@ int RunWindows(const char* programName, const std::string& path, const WindowsSe
     QtQuitSignals quitSignals;
     if (setup.openOverview)
         setup.openOverview(frame, app);
-    if (QMdiSubWindow* active = frame.mdiArea()->activeSubWindow())
+    if (QMdiSubWindow* active = frame.CurrentWindow())
         active->showMaximized();
     frame.show();
     frame.OpenPath(text);

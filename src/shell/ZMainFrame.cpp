@@ -285,7 +285,7 @@ QMenu* ZMainFrame::MakeWindowMenu(QWidget* parent) {
         for (QMdiSubWindow* w : mdi_->subWindowList()) {
             QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(w->windowTitle()));
             a->setCheckable(true);
-            a->setChecked(w == mdi_->activeSubWindow());
+            a->setChecked(w == CurrentWindow());
             connect(a, &QAction::triggered, w, [this, w] { mdi_->setActiveSubWindow(w); });
         }
     });
@@ -307,12 +307,27 @@ QMdiSubWindow* ZMainFrame::AddChild(QWidget* widget, ZFrameChild* child) {
 }
 
 ZFrameChild* ZMainFrame::ActiveChild() const {
-    return children_.value(mdi_->activeSubWindow(), nullptr);
+    return children_.value(CurrentWindow(), nullptr);
+}
+
+QMdiSubWindow* ZMainFrame::CurrentWindow() const {
+    // The last active window stays the active one while the application is
+    // not (the MDI area then has no active window), so that menus and the end
+    // of the run still find it.
+    if (QMdiSubWindow* active = mdi_->activeSubWindow())
+        return active;
+    return current_ && mdi_->subWindowList().contains(current_.data()) ? current_.data() : nullptr;
 }
 
 void ZMainFrame::OnChildActivated(QMdiSubWindow* window) {
     if (destroying_)
         return;
+    // Without an active window (the application lost activation) the last
+    // one is still the current one.
+    if (window)
+        current_ = window;
+    else
+        window = CurrentWindow();
     ZFrameChild* child = children_.value(window, nullptr);
     QList<QMenu*> menus = child ? child->FrameMenus() : QList<QMenu*>{};
     ShowMenus(menus.isEmpty() ? frameMenus_ : menus);
@@ -461,7 +476,7 @@ void ZMainFrame::ShowHelpOnTask() {
     for (QWidget* w = focus; w && text.isEmpty(); w = w->parentWidget())
         text = w->whatsThis();
     if (text.isEmpty())
-        if (QMdiSubWindow* active = mdi_->activeSubWindow())
+        if (QMdiSubWindow* active = CurrentWindow())
             text = active->widget() ? active->widget()->whatsThis() : QString();
     if (text.isEmpty())
         text = QStringLiteral("Marlinde paginates program sources and prints only the pages that "

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -50,8 +51,10 @@ public:
     // itself) answers for it until the widget is destroyed.
     QMdiSubWindow* AddChild(QWidget* widget, ZFrameChild* child);
     QMdiArea* mdiArea() const { return mdi_; }
-    // The active child window's ZFrameChild, or none.
+    // The active child window's ZFrameChild, or none. While the application
+    // is not active it is the window that was active last.
     ZFrameChild* ActiveChild() const;
+    QMdiSubWindow* CurrentWindow() const;
     // The directory overview, which the frame tells about activation, option
     // changes, the start-up text and the end of the run.
     void SetOverview(ZOverviewLink* overview) { overview_ = overview; }
@@ -136,6 +139,7 @@ private:
     QHash<int, Handler> handlers_;
     QList<QMenu*> frameMenus_;
     QHash<QMdiSubWindow*, ZFrameChild*> children_;
+    QPointer<QMdiSubWindow> current_; // the window active last
     ZOverviewLink* overview_ = nullptr;
     std::function<void(const std::string&)> openPathHook_;
     bool active_ = true;

@@ -214,6 +214,33 @@ TEST(ZMainFrame, ClosingSavesPendingEditsBeforeTheScheduleIsReleased) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "edits saved"), 0);
 }
 
+TEST(ZMainFrame, AnInactiveApplicationKeepsItsActiveWindow) {
+    FrameFixture f;
+    std::vector<std::string> log;
+    FakeOverview overview(log);
+    f.frame->SetOverview(&overview);
+    auto* edit = new FakeChild(log, false);
+    QMdiSubWindow* window = f.frame->AddChild(edit, edit);
+    f.frame->show();
+    window->show();
+    f.frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.frame.get()));
+    f.frame->mdiArea()->setActiveSubWindow(window);
+
+    // Another program becomes active (and then the session ends).
+    QEvent away(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &away);
+    QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+    QCoreApplication::sendEvent(qApp, &inactive);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.frame->ActiveChild(), edit);
+    ASSERT_EQ(f.frame->menuBar()->actions().size(), 1);
+    EXPECT_EQ(f.frame->menuBar()->actions()[0]->menu(), edit->menu_);
+    f.frame->ReleaseFiles();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"deactivated app", "edits saved", "schedule released"}));
+}
+
 TEST(ZMainFrame, OptionCommandsChangeTheSettingsAndRebuildTheFileList) {
     FrameFixture f;
     std::vector<std::string> log;
