@@ -1,6 +1,9 @@
 #include "cli/BatchPrompts.h"
 
 #include "app/Messages.h"
+#include "cli/TerminalText.h"
+
+#include <unistd.h>
 
 #include <cctype>
 
@@ -38,17 +41,20 @@ const char* Choices(PromptButtons buttons) {
 
 void BatchPrompts::Show(const std::string& text, const char* note) {
     lastText_ = text;
+    // A name in a message may hold anything a file name can.
+    const std::string shown = isatty(fileno(options_.err)) ? TerminalText(text) : text;
     if (note && *note)
-        std::fprintf(options_.err, "marlinde: %s\n  (%s)\n", text.c_str(), note);
+        std::fprintf(options_.err, "marlinde: %s\n  (%s)\n", shown.c_str(), note);
     else
-        std::fprintf(options_.err, "marlinde: %s\n", text.c_str());
+        std::fprintf(options_.err, "marlinde: %s\n", shown.c_str());
     std::fflush(options_.err);
 }
 
 PromptAnswer BatchPrompts::AskTerminal(const std::string& text, PromptButtons buttons) {
     lastText_ = text;
+    const std::string shown = isatty(fileno(options_.err)) ? TerminalText(text) : text;
     for (;;) {
-        std::fprintf(options_.err, "%s\n%s? ", text.c_str(), Choices(buttons));
+        std::fprintf(options_.err, "%s\n%s? ", shown.c_str(), Choices(buttons));
         std::fflush(options_.err);
         char line[64];
         if (!std::fgets(line, sizeof line, options_.in)) {

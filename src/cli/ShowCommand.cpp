@@ -1,5 +1,7 @@
 #include "cli/ShowCommand.h"
 
+#include "cli/TerminalText.h"
+
 #include "app/ExtensionAttributes.h"
 #include "app/FileCategory.h"
 #include "app/Messages.h"
@@ -20,21 +22,24 @@ namespace marlinde {
 
 int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std::ostream& out,
              std::ostream& err) {
+    const auto say = [&](const std::string& text) {
+        err << "marlinde: " << (options.errorsToTerminal ? TerminalText(text) : text) << '\n';
+    };
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
     const std::string directory = ZCurrentDirectory::Normalize(full.parent_path().string());
     const std::string name = full.filename().string();
     struct stat st {};
     if (ec || name.empty()) {
-        err << "marlinde: " << FormatMessage(1029, path) << '\n';
+        say(FormatMessage(1029, path));
         return 1;
     }
     if (::stat(full.c_str(), &st) != 0) {
-        err << "marlinde: " << FormatMessage(MessageForErrno(errno), path) << '\n';
+        say(FormatMessage(MessageForErrno(errno), path));
         return 1;
     }
     if (!S_ISREG(st.st_mode)) {
-        err << "marlinde: " << FormatMessage(1033, path) << '\n';
+        say(FormatMessage(1033, path));
         return 1;
     }
 
@@ -43,7 +48,7 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
     ZCurrentDirectory& current = app.currentDirectory();
     ZTelltale& telltale = app.telltale();
     if (const int loaded = current.Set(directory); loaded != 0) {
-        err << "marlinde: " << FormatMessage(loaded, current.TelltalePath()) << '\n';
+        say(FormatMessage(loaded, current.TelltalePath()));
         return 1;
     }
 
@@ -56,9 +61,8 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
         // only the windows have: the app's prompts decline it here.
         attributes.InitForFile(app, name);
         if (attributes.category() == static_cast<int>(FileCategory::Unclassified)) {
-            err << "marlinde: " << name
-                << ": the extension of this file is not known; classify it in the windows "
-                   "or with marlinde --classify first\n";
+            say(name + ": the extension of this file is not known; classify it in the windows "
+                       "or with marlinde --classify first");
             return 1;
         }
     }
@@ -69,10 +73,9 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
     file.Paginate();
     if (const int status = file.PaginationStatus(); status != 0) {
         if (status >= 1000)
-            err << "marlinde: " << FormatMessage(status, name) << '\n';
+            say(FormatMessage(status, name));
         else // the binary-data question was declined: nobody could answer it
-            err << "marlinde: " << name
-                << ": the file contains binary data, which cannot be shown\n";
+            say(name + ": the file contains binary data, which cannot be shown");
         return 1;
     }
 
@@ -96,7 +99,7 @@ void WriteDisplayLines(ZSourceFile& file, const ShowOptions& options, std::ostre
                                      file.SuppressesHeader());
         if (options.kinds)
             out << kind << ' ';
-        out << text << '\n';
+        out << (options.terminal ? TerminalText(text) : text) << '\n';
     }
     file.SetIndexWidth(0);
 }

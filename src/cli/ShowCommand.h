@@ -11,6 +11,10 @@ class ZSourceFile;
 struct ShowOptions {
     bool kinds = false; // each line preceded by its draw kind and a blank
     int width = 0;      // display width; 0 = the file's line width
+    // Output to a terminal: control characters and invalid bytes are drawn
+    // visibly (TerminalText) instead of written as they are.
+    bool terminal = false;
+    bool errorsToTerminal = false; // the same for the messages
 };
 
 // `marlinde --show FILE`: writes the file's display lines to `out` as the

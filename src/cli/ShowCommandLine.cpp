@@ -5,6 +5,7 @@
 #include "session/ZApp.h"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace marlinde {
 
@@ -27,7 +28,10 @@ int RunShowCommand(const std::string& path, const ShowOptions& options) {
     // telltale record apply); the windows' CurDir stays as it was.
     app.currentDirectory().RememberInProfile(false);
     const std::string curDir = app.GetProfileString("Attributes", "CurDir");
-    const int status = ShowFile(app, path, options, std::cout, std::cerr);
+    ShowOptions shown = options;
+    shown.terminal = isatty(STDOUT_FILENO) != 0;
+    shown.errorsToTerminal = isatty(STDERR_FILENO) != 0;
+    const int status = ShowFile(app, path, shown, std::cout, std::cerr);
     if (app.GetProfileString("Attributes", "CurDir") != curDir)
         app.WriteProfileString("Attributes", "CurDir", curDir);
     return status;

@@ -99,6 +99,27 @@ TEST(ShowCommandTest, TakesTheAttributesTheTelltaleRecorded) {
     EXPECT_NE(out.find("\n1---------------Main\n"), std::string::npos) << out;
 }
 
+TEST(ShowCommandTest, ControlBytesReachATerminalOnlyAsPictures) {
+    TempDir dir;
+    const std::string text = "int a; /* \x1b]0;owned\x1b[2J */\nint b; /* ok\rfake */\n";
+    WriteFile(dir.File("esc.c"), text);
+    std::string out, err;
+    // To a pipe or a file: the bytes exactly, as tools read them.
+    ASSERT_EQ(Show(dir, "esc.c", {}, out, err), 0) << err;
+    EXPECT_NE(out.find("\x1b]0;owned\x1b[2J"), std::string::npos) << out;
+    EXPECT_NE(out.find("ok\rfake"), std::string::npos) << out;
+    // To a terminal: no escape or carriage return gets through.
+    ShowOptions terminal;
+    terminal.terminal = true;
+    ASSERT_EQ(Show(dir, "esc.c", terminal, out, err), 0) << err;
+    EXPECT_EQ(out.find_first_of("\x1b\r"), std::string::npos) << out;
+    EXPECT_NE(out.find("\xe2\x90\x9b]0;owned\xe2\x90\x9b[2J"), std::string::npos) << out;
+    EXPECT_NE(out.find("ok\xe2\x90\x8d"
+                       "fake"),
+              std::string::npos)
+        << out;
+}
+
 TEST(ShowCommandTest, ReportsFilesThatCannotBeShown) {
     TempDir dir;
     WriteFile(dir.File("empty.c"), "");
