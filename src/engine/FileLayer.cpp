@@ -7,6 +7,7 @@
 #include <linux/falloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace marlinde {
@@ -88,6 +89,18 @@ std::string FileLayer::RealPath(const char* path) {
         return {};
     }
     return resolved;
+}
+
+ssize_t FileLayer::ListXattrs(int fd, char* names, std::size_t size) {
+    return ::flistxattr(fd, names, size);
+}
+
+ssize_t FileLayer::GetXattr(int fd, const char* name, void* value, std::size_t size) {
+    return ::fgetxattr(fd, name, value, size);
+}
+
+int FileLayer::SetXattr(int fd, const char* name, const void* value, std::size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0);
 }
 
 } // namespace marlinde

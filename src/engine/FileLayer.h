@@ -39,6 +39,11 @@ public:
     virtual int Unlink(const char* path);
     // The path with every symbolic link resolved; empty with errno set on failure.
     virtual std::string RealPath(const char* path);
+    // Extended attributes (which carry POSIX ACLs and security labels), as
+    // flistxattr, fgetxattr and fsetxattr.
+    virtual ssize_t ListXattrs(int fd, char* names, std::size_t size);
+    virtual ssize_t GetXattr(int fd, const char* name, void* value, std::size_t size);
+    virtual int SetXattr(int fd, const char* name, const void* value, std::size_t size);
 };
 
 } // namespace marlinde

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 namespace marlinde {
 
@@ -238,6 +240,11 @@ int SourceRewrite::ReplaceByRename() {
         FailErrno(errno);
         return error_;
     }
+    // A new file without the source's ACL or labels would change who may
+    // read it: where they cannot be carried over, the source keeps its inode
+    // and is rewritten in place.
+    if (!CopyExtendedAttributes())
+        return RewriteInPlace();
     if (files_.Fsync(outputFd_) != 0) {
         FailErrno(errno);
         return error_;
@@ -355,6 +362,43 @@ int SourceRewrite::RewriteInPlace() {
         files_.Fsync(directoryFd_);
     }
     return error_;
+}
+
+bool SourceRewrite::CopyExtendedAttributes() {
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = files_.ListXattrs(inputFd_, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP; // a file system without them has none to lose
+        if (size == 0)
+            return true;
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = files_.ListXattrs(inputFd_, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) // ERANGE: one was added meanwhile
+            return false;
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const auto end =
+            std::find(names.begin() + static_cast<std::ptrdiff_t>(at), names.end(), '\0');
+        const std::string name(names.begin() + static_cast<std::ptrdiff_t>(at), end);
+        at = static_cast<std::size_t>(end - names.begin()) + 1;
+        if (name.empty())
+            continue;
+        ssize_t size = files_.GetXattr(inputFd_, name.c_str(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(static_cast<std::size_t>(size));
+        size = files_.GetXattr(inputFd_, name.c_str(), value.data(), value.size());
+        if (size < 0 || files_.SetXattr(outputFd_, name.c_str(), value.data(),
+                                        static_cast<std::size_t>(size)) != 0)
+            return false;
+    }
+    return true;
 }
 
 std::string SourceRewrite::LinkSpareCopy() {

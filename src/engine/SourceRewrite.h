@@ -66,6 +66,9 @@ private:
     bool WriteAll(const char* bytes, std::size_t count);
     int ReplaceByRename();
     int RewriteInPlace();
+    // Gives the new file the source's extended attributes (ACLs, labels,
+    // user attributes); false when any of them could not be carried over.
+    bool CopyExtendedAttributes();
     std::string LinkSpareCopy();
     void CloseAll();
 

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <sys/xattr.h>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -127,6 +132,58 @@ TEST(SourceRewrite, SymbolicLinkStaysALinkAndItsTargetIsRewritten) {
     EXPECT_EQ(ReadFile(target), kNew);
     EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
     EXPECT_FALSE(Exists(dir.File("real/") + SourceRewrite::kTemporaryName));
+}
+
+// A source's extended attributes by name.
+std::map<std::string, std::string> Xattrs(const std::string& path) {
+    std::map<std::string, std::string> out;
+    std::vector<char> names(4096);
+    const ssize_t n = ::listxattr(path.c_str(), names.data(), names.size());
+    for (ssize_t at = 0; at < n;) {
+        const std::string name(names.data() + at);
+        at += static_cast<ssize_t>(name.size()) + 1;
+        std::vector<char> value(4096);
+        const ssize_t v = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        out[name] = std::string(value.data(), v > 0 ? static_cast<std::size_t>(v) : 0);
+    }
+    return out;
+}
+
+// Refuses to give any file an extended attribute.
+class NoSetXattr : public FileLayer {
+public:
+    int SetXattr(int, const char*, const void*, std::size_t) override {
+        errno = EPERM;
+        return -1;
+    }
+};
+
+TEST(SourceRewrite, ExtendedAttributesAndAclsAreKept) {
+    TempDir dir;
+    std::string source = dir.File("main.c");
+    WriteFile(source, kOld);
+    if (::setxattr(source.c_str(), "user.origin", "tests", 5, 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here";
+    const bool acl = std::system(("setfacl -m u:nobody:r " + source + " 2>/dev/null").c_str()) == 0;
+    const auto before = Xattrs(source);
+    ASSERT_EQ(before.count("user.origin"), 1u);
+    if (acl) {
+        ASSERT_EQ(before.count("system.posix_acl_access"), 1u);
+    }
+
+    EXPECT_EQ(InsertMarker(FileLayer::System(), source, IdentityOf(source)), 0);
+    EXPECT_EQ(ReadFile(source), kNew);
+    EXPECT_EQ(Xattrs(source), before);
+
+    // Where they cannot be given to a new file, the source keeps its inode.
+    WriteFile(source, kOld);
+    const auto inode = IdentityOf(source).inode;
+    NoSetXattr refusing;
+    EXPECT_EQ(InsertMarker(refusing, source, IdentityOf(source)), 0);
+    EXPECT_EQ(ReadFile(source), kNew);
+    EXPECT_EQ(IdentityOf(source).inode, inode);
+    EXPECT_EQ(Xattrs(source), before);
+    EXPECT_FALSE(Exists(dir.File(SourceRewrite::kTemporaryName)));
 }
 
 TEST(SourceRewrite, FileWithSeveralNamesIsRewrittenInPlace) {
