@@ -207,6 +207,14 @@ struct EditHarness {
         ADD_FAILURE() << "no display line in state " << state;
         return 0;
     }
+    // The first line after the contents whose text holds `text`.
+    std::uint32_t LineWith(const std::string& text) const {
+        for (std::uint32_t n = file->ContentsLines(); n < file->TotalDisplayLines(); ++n)
+            if (Text(n).find(text) != std::string::npos)
+                return n;
+        ADD_FAILURE() << "no line with " << text;
+        return 0;
+    }
     // The text of display line n, segments joined.
     std::string Text(std::uint32_t n) const {
         file->SeekDisplayLine(n);

@@ -91,14 +91,6 @@ struct Cells {
     int RuleY(std::uint32_t n) const { return Strip(n, 0, 1).top() + view.lineHeight() / 2; }
 };
 
-std::uint32_t LineWith(EditHarness& h, const std::string& text) {
-    for (std::uint32_t n = h.file->ContentsLines(); n < h.file->TotalDisplayLines(); ++n)
-        if (h.Text(n).find(text) != std::string::npos)
-            return n;
-    ADD_FAILURE() << "no line with " << text;
-    return 0;
-}
-
 TEST(ZEditViewDrawing, LinesShowTheirColourClassesAndTheSelection) {
     EditHarness h;
     const Palette palette(false);
@@ -108,8 +100,8 @@ TEST(ZEditViewDrawing, LinesShowTheirColourClassesAndTheSelection) {
     const std::uint32_t topic = h.Find(PageModel::kPageBreakLine, contents, kTopicBreak);
     const std::uint32_t hard = h.Find(PageModel::kPageBreakLine, contents, kHardBreak);
     const std::uint32_t group = h.Find(PageModel::kPageBreakLine, contents, kGroupTopicBreak);
-    const std::uint32_t comment = LineWith(h, "return 1; /* one */");
-    const std::uint32_t heading = LineWith(h, "static int alpha(void)");
+    const std::uint32_t comment = h.LineWith("return 1; /* one */");
+    const std::uint32_t heading = h.LineWith("static int alpha(void)");
     QImage image = h.Picture();
 
     // Page-break rules in the header colour: solid for topics (two pixels
@@ -166,7 +158,7 @@ TEST(ZEditViewDrawing, ASelectedBlankLineIsABarOfTheLineWidth) {
         EditHarness h("int a;\n\nint b;\n", 20, 0, {}, "blank.c", width);
         const Palette palette(false);
         const Cells cells{h.view()};
-        const std::uint32_t blank = LineWith(h, "int a;") + 1;
+        const std::uint32_t blank = h.LineWith("int a;") + 1;
         ASSERT_EQ(h.Text(blank), "");
         QImage image = h.Picture();
         EXPECT_EQ(Census(image, palette, cells.Strip(blank, 0, width))[Class::Paper],
@@ -225,12 +217,12 @@ TEST(ZEditViewDrawing, MonochromeDrawsCommentsItalicAndHeadingsBold) {
     ASSERT_TRUE(italic.italic());
     ASSERT_GE(bold.weight(), QFont::DemiBold);
 
-    const QRect comment = cells.Strip(LineWith(h, "return 1; /* one */"), 14, 23);
+    const QRect comment = cells.Strip(h.LineWith("return 1; /* one */"), 14, 23);
     const QImage shown = image.copy(comment).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(shown, drawn(comment, QStringLiteral("/* one */"), italic));
     EXPECT_NE(shown, drawn(comment, QStringLiteral("/* one */"), text));
 
-    const QRect heading = cells.Strip(LineWith(h, "static int alpha(void)"), 0, 22);
+    const QRect heading = cells.Strip(h.LineWith("static int alpha(void)"), 0, 22);
     const QImage strong = image.copy(heading).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(strong, drawn(heading, QStringLiteral("static int alpha(void)"), bold));
     EXPECT_NE(strong, drawn(heading, QStringLiteral("static int alpha(void)"), text));

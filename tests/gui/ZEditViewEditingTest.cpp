@@ -31,18 +31,9 @@ std::vector<BreakSeen> Breaks(const ZSourceFile& file) {
 const std::vector<BreakSeen> kFixtureBreaks = {
     {kTopicBreak, "Alpha"}, {kHardBreak, ""}, {kGroupTopicBreak, "Group"}};
 
-// The text line showing `text`, after the contents.
-std::uint32_t LineWith(EditHarness& h, const std::string& text) {
-    for (std::uint32_t n = h.file->ContentsLines(); n < h.file->TotalDisplayLines(); ++n)
-        if (h.Text(n).find(text) != std::string::npos)
-            return n;
-    ADD_FAILURE() << "no line with " << text;
-    return 0;
-}
-
 // Selects the line showing `text` and presses Insert.
 void InsertBefore(EditHarness& h, const std::string& text) {
-    h.Click(LineWith(h, text));
+    h.Click(h.LineWith(text));
     h.Key(Qt::Key_Insert);
 }
 
@@ -59,7 +50,7 @@ TEST(ZEditViewEditing, InsertOpensAProvisionalTopicAndOkGivesTheKindByTitle) {
         SCOPED_TRACE(typed);
         EditHarness h;
         const std::uint32_t contents = h.file->ContentsLines();
-        const std::uint32_t beta = LineWith(h, "static int beta");
+        const std::uint32_t beta = h.LineWith("static int beta");
         h.Click(beta);
         h.Key(Qt::Key_Insert);
         ZEditView& v = h.view();
@@ -193,7 +184,7 @@ TEST(ZEditViewEditing, DraggingAPageBreakMovesItAndCancelPutsItBack) {
     EXPECT_EQ(h.Text(moved + 1), "{");
 
     // Moved again and cancelled: back where it was; Redo takes it away again.
-    const std::uint32_t there = LineWith(h, "return 1;");
+    const std::uint32_t there = h.LineWith("return 1;");
     QTest::mousePress(h.viewport(), Qt::LeftButton, Qt::NoModifier, h.PointOf(moved));
     QTest::mouseMove(h.viewport(), h.PointOf(there));
     QTest::mouseRelease(h.viewport(), Qt::LeftButton, Qt::NoModifier, h.PointOf(there));
@@ -222,7 +213,7 @@ TEST(ZEditViewEditing, DeletingTheOnlyBreakOfATopicShrinksTheContents) {
     EXPECT_FALSE(h.action(command::kDeletePageBreak).isEnabled());
 
     // A text line is not deletable; the hard break is.
-    h.Click(LineWith(h, "static int beta"));
+    h.Click(h.LineWith("static int beta"));
     EXPECT_FALSE(h.action(command::kDeletePageBreak).isEnabled());
     h.Click(h.Find(PageModel::kPageBreakLine, h.file->ContentsLines(), kHardBreak));
     h.Key(Qt::Key_Delete);
@@ -267,15 +258,15 @@ TEST(ZEditViewEditing, ClicksAndDoubleClicksWhereNoBreakMayGo) {
     EXPECT_EQ(h.Messages(), std::vector<int>{1059});
     // Inside a block comment with C markers.
     h.prompts.Clear();
-    h.Click(LineWith(h, "comment */"));
+    h.Click(h.LineWith("comment */"));
     EXPECT_EQ(h.Messages(), std::vector<int>{1060});
     EXPECT_EQ(v.selectedLine(), ZEditView::kNone);
     h.prompts.Clear();
-    h.DoubleClick(LineWith(h, "comment */"));
+    h.DoubleClick(h.LineWith("comment */"));
     EXPECT_FALSE(v.editing());
     // A double click on a text line inserts there.
     h.prompts.Clear();
-    h.DoubleClick(LineWith(h, "int b;"));
+    h.DoubleClick(h.LineWith("int b;"));
     EXPECT_TRUE(h.Messages().empty());
     EXPECT_TRUE(v.editing());
     h.TypeTitle(QStringLiteral("Bee"));
@@ -299,8 +290,8 @@ TEST(ZEditViewEditing, ClicksAndDoubleClicksWhereNoBreakMayGo) {
 TEST(ZEditViewEditing, FilesThatCannotBeUpdatedSayWhyOnAClick) {
     EditHarness h;
     h.file->SetDirectoryWritable(false);
-    h.Click(LineWith(h, "static int beta"));
-    h.DoubleClick(LineWith(h, "int main"));
+    h.Click(h.LineWith("static int beta"));
+    h.DoubleClick(h.LineWith("int main"));
     EXPECT_EQ(h.Messages(), (std::vector<int>{1061, 1061, 1061}));
     EXPECT_EQ(h.view().selectedLine(), ZEditView::kNone);
     EXPECT_FALSE(h.view().editing());
@@ -316,12 +307,12 @@ TEST(ZEditViewEditing, ClickedWordsGoIntoTheTitleAndTheNextDoubleClickIsSwallowe
         ASSERT_TRUE(v.editing());
         h.Key(Qt::Key_Up);
         h.Key(Qt::Key_Up);
-        const std::uint32_t parse = LineWith(h, "parse_line");
+        const std::uint32_t parse = h.LineWith("parse_line");
         // A click inside "parse_line", completed to a double click: the
         // double click does nothing more.
         h.DoubleClick(parse, 14);
         EXPECT_TRUE(v.editing());
-        h.Click(LineWith(h, "count"), 10);
+        h.Click(h.LineWith("count"), 10);
         if (pickup)
             EXPECT_EQ(h.titleEdit().text(), "parse_line(), count");
         else
@@ -424,7 +415,7 @@ TEST(ZEditViewActivation, AnotherProgramsChangeIsNeverOverwritten) {
     EXPECT_EQ(Breaks(*h.file), (std::vector<BreakSeen>{{kTopicBreak, "Theirs"}}));
     EXPECT_EQ(h.view().lastLine(), h.file->LastDisplayLine());
     h.ActivateEditWindow();
-    EXPECT_EQ(h.Text(LineWith(h, "int more")), "int more;");
+    EXPECT_EQ(h.Text(h.LineWith("int more")), "int more;");
 }
 
 TEST(ZEditViewActivation, DisplayingAgainActivatesTheWindowAndAGoneFileClosesIt) {
