@@ -11,6 +11,7 @@
 #include "print/HouseFonts.h"
 #include "print/HouseStyle.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,14 @@ public:
     Colour textColour() const { return textColour_; }
     Colour commentColour() const { return commentColour_; }
     Colour boldColour() const { return boldColour_; }
+    // The four display colours in the colours dialog's order: page breaks,
+    // highlighting, text, comments (editing windows opened afterwards use them).
+    void SetDisplayColours(const std::array<Colour, 4>& colours) {
+        headerColour_ = colours[0];
+        boldColour_ = colours[1];
+        textColour_ = colours[2];
+        commentColour_ = colours[3];
+    }
     int monochrome() const { return monochrome_; }
     const std::string& standardList() const override { return standardList_; }
     const std::string& specialList() const { return specialList_; }
