@@ -11,6 +11,10 @@ inline constexpr int kFilterToPrint = 32798;
 inline constexpr int kGroupByExtension = 32804;
 inline constexpr int kMonochrome = 32869;
 inline constexpr int kReportSoft = 32840;
+inline constexpr int kSpecificWildcards = 32802;
+inline constexpr int kStandardExtensions = 32803;
+inline constexpr int kExtensionAttributes = 32857;
+inline constexpr int kColors = 32871;
 } // namespace command
 
 } // namespace marlinde

@@ -23,9 +23,12 @@ constexpr Bit kCppBits[] = {
     {1118, "C rather than C++ markers", ExtensionAttributes::kCMarkers},
     {1119, "// starting in column 1 counts as block comment",
      ExtensionAttributes::kExtraBlockComments},
+    // Options the later scanners added, with ids after the template's own.
+    {1120, "# starting a line is a comment (GNU assembler)", ExtensionAttributes::kHashComments},
 };
 constexpr Bit kFortranBits[] = {
     {1118, "A \" introduces comments in freeform mode", ExtensionAttributes::kQuoteComments},
+    {1119, "Free form source (Fortran 90 and later)", ExtensionAttributes::kFreeForm},
 };
 constexpr Bit kTextBits[] = {
     {1118, "Do not  recognise comments", ExtensionAttributes::kSuppressComments},

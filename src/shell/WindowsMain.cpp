@@ -2,6 +2,7 @@
 
 #include "app/HandOverCommand.h"
 #include "app/Profile.h"
+#include "dialogs/SettingsCommands.h"
 #include "platform/QtInstanceLink.h"
 #include "platform/QtQuitSignals.h"
 #include "resources/IconStrip.h"
@@ -90,6 +91,7 @@ int RunWindows(const char* programName, const std::string& path, const WindowsSe
 
     ZMainFrame frame(app);
     prompts.SetParent(&frame);
+    InstallCategoryDialog(prompts, &frame);
 
     // A running instance takes the request; this one then ends without a
     // window.

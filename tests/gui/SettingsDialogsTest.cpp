@@ -1,7 +1,9 @@
 #include "FrameTestSupport.h"
+#include "app/CommandIds.h"
 #include "app/ExtensionAttributes.h"
 #include "app/StandardList.h"
 #include "app/WildcardList.h"
+#include "dialogs/SettingsCommands.h"
 #include "dialogs/ZCategoryDialog.h"
 #include "dialogs/ZColorsDialog.h"
 #include "dialogs/ZExtensionAttributesDialog.h"
@@ -152,6 +154,17 @@ TEST(LanguageOptionsDialog, TextRebuildsItsByteAndKeepsCodesAsTyped) {
     EXPECT_EQ(record.languageOptions(), 0x3E);
     EXPECT_EQ(record.commentCode(), "rem");
     EXPECT_EQ(ZLanguageOptionsDialog::TemplateFor(3), 0);
+
+    // Fortran's byte keeps the free-form bit the first start sets for .f90.
+    ExtensionAttributes fortran;
+    fortran.setCategory(FileCategory::Fortran);
+    fortran.setFormatKind(4);
+    fortran.setLanguageOptions(ExtensionAttributes::kFreeForm);
+    ZLanguageOptionsDialog f90(fortran);
+    f90.show();
+    EXPECT_TRUE(Ctl<QCheckBox>(&f90, 1119)->isChecked());
+    Click(&f90, 1);
+    EXPECT_EQ(fortran.languageOptions(), ExtensionAttributes::kFreeForm);
 }
 
 TEST(WildcardsDialog, StoresLowerCaseSingleBlanksAndRefusesABadCharacter) {
@@ -207,7 +220,7 @@ TEST(StandardExtensionsDialog, RefusalsPointAtTheTokenAndAnEmptyListIsStored) {
 
     ZStandardExtensionsDialog dialog(*f.app);
     dialog.show();
-    EXPECT_EQ(Ctl<QLineEdit>(&dialog, 1008)->text(), QStringLiteral("c cpp h rc"));
+    EXPECT_EQ(Ctl<QLineEdit>(&dialog, 1008)->text(), QStringLiteral("c cpp h rc s"));
     for (int id : ZStandardExtensionsDialog::kFieldIds)
         Ctl<QLineEdit>(&dialog, id)->clear();
     Ctl<QLineEdit>(&dialog, 1076)->setText(QStringLiteral("???"));
@@ -274,8 +287,7 @@ TEST(ColorsDialog, PaletteFourOnCommentsIsNavyAndCancelChangesNothing) {
 TEST(ClassificationQuestion, AnUnknownExtensionAsksOnceThroughTheCategoryDialog) {
     Dialogs f;
     QtPrompts prompts;
-    prompts.SetCategoryDialog(
-        [&](CategoryRequest& r) { return ZCategoryDialog::Ask(r, prompts, nullptr); });
+    InstallCategoryDialog(prompts, nullptr);
     ZApp app(f.ini(), prompts);
     app.Start();
     int shown = 0;
@@ -296,6 +308,26 @@ TEST(ClassificationQuestion, AnUnknownExtensionAsksOnceThroughTheCategoryDialog)
     EXPECT_EQ(again.displayName(), "Job file");
     EXPECT_NE(FindStandardEntry(app.standardList(), "xyz"), "");
     EXPECT_EQ(Profile(f.ini()).GetString("Attributes", "Name.xyz"), "Job file");
+}
+
+TEST(SettingsCommands, EnablingAndAnEmptyStandardListStoredByTheCommand) {
+    Dialogs f("[Options]\nMonochrome=1\n");
+    EXPECT_FALSE(SettingsCommandEnabled(command::kColors, *f.app));
+    EXPECT_TRUE(SettingsCommandEnabled(command::kExtensionAttributes, *f.app));
+    test::WhenModalShows([](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlg105"));
+        for (int id : ZStandardExtensionsDialog::kFieldIds)
+            Ctl<QLineEdit>(dialog, id)->clear();
+        Ctl<QAbstractButton>(dialog, 1)->click();
+    });
+    bool changed = false;
+    EXPECT_TRUE(RunSettingsCommand(command::kStandardExtensions, *f.app, nullptr, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(f.app->standardList(), "");
+    EXPECT_EQ(Profile(f.ini()).GetString("Options", "Standard", "unset"), "");
+    // No extension left: Extension Attributes cannot be chosen.
+    EXPECT_FALSE(SettingsCommandEnabled(command::kExtensionAttributes, *f.app));
+    EXPECT_FALSE(RunSettingsCommand(12345, *f.app, nullptr, changed));
 }
 
 } // namespace

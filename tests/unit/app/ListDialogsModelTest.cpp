@@ -44,7 +44,7 @@ TEST(WildcardList, HistoryMovesTheNewListToTheFrontAndKeepsSixteen) {
 TEST(StandardExtensionFields, RoundTripAndRefusals) {
     const StandardFields fields = FieldsFromStandardList(kDefaultStandardList);
     EXPECT_EQ(fields[0], "asm inc");
-    EXPECT_EQ(fields[2], "c cpp h rc");
+    EXPECT_EQ(fields[2], "c cpp h rc s");
     EXPECT_EQ(fields[3], "");
     EXPECT_EQ(fields[6], "awk bat def mak txt");
     const StandardFieldsResult same = StandardListFromFields(fields);
