@@ -1,8 +1,13 @@
 #include "overview/ZOverFrame.h"
 
+#include "editing/ZEditFrame.h"
+#include "editing/ZEditView.h"
+#include "editing/ZPageRangeBar.h"
+#include "engine/ZSourceFile.h"
 #include "overview/ZOverView.h"
 #include "overview/ZOverview.h"
 #include "session/ZApp.h"
+#include "shell/MainFrameEditHost.h"
 #include "shell/ZMainFrame.h"
 
 #include <QCloseEvent>
@@ -10,6 +15,36 @@
 #include <QTimer>
 
 namespace marlinde {
+
+namespace {
+
+// An editing window's part in printing its file: the page range bar is
+// applied and refreshed, the page breaks saved first.
+class EditWindowHooks : public FileCommandHooks {
+public:
+    explicit EditWindowHooks(ZEditFrame& window) : window_(window) {}
+    bool ValidatePageRange() override { return window_.pageRangeBar()->ValidateRange(); }
+    int SaveEdits() override { return window_.view()->file()->SaveEdits(); }
+    void Refresh() override { window_.pageRangeBar()->Refresh(); }
+
+private:
+    ZEditFrame& window_;
+};
+
+// The scheduled file shown in the active editing window, or none.
+ZScheduledFile* ActiveEditedFile(ZMainFrame& frame, ZOverview& overview, ZEditFrame*& window) {
+    window = qobject_cast<ZEditFrame*>(frame.mdiArea()->activeSubWindow());
+    if (!window || !window->view() || !window->view()->file())
+        return nullptr;
+    const ZSourceFile* source = window->view()->file();
+    for (const auto& dir : overview.schedule().Directories())
+        for (const auto& file : dir->files)
+            if (file->source.get() == source)
+                return file.get();
+    return nullptr;
+}
+
+} // namespace
 
 ZOverFrame::ZOverFrame(ZOverView* view, QWidget* parent) : QMdiSubWindow(parent), view_(view) {
     setObjectName("ZOverFrame");
@@ -48,6 +83,30 @@ ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
     frame.SetCommandHandler(32852, [&app, overview, &frame] {
         ZOverView::ShowStatistics(app, overview->schedule(), &frame);
     });
+    // Display and double clicks open editing windows in the frame.
+    window->editHost_ = std::make_unique<MainFrameEditHost>(frame, &overview->schedule());
+    EditWindowHost* host = window->editHost_.get();
+    view->openFileDisplay = [&app, host](ZScheduledFile& file) {
+        return OpenFileDisplay(app, *file.source, 0, host);
+    };
+    // Print from an editing window prints its file; the overview shows the
+    // file's new state afterwards.
+    frame.SetCommandHandler(
+        57607,
+        [&frame, overview, view] {
+            ZEditFrame* editing = nullptr;
+            if (ZScheduledFile* file = ActiveEditedFile(frame, *overview, editing)) {
+                if (editing->view()->busy())
+                    return;
+                EditWindowHooks hooks(*editing);
+                view->PrintFromEditor(*file, hooks);
+            }
+        },
+        [&frame, overview] {
+            ZEditFrame* editing = nullptr;
+            return ActiveEditedFile(frame, *overview, editing) != nullptr &&
+                   !editing->view()->busy();
+        });
     window->show();
     return window;
 }

@@ -6,6 +6,7 @@
 
 namespace marlinde {
 
+class EditWindowHost;
 class ZApp;
 class ZMainFrame;
 class ZOverView;
@@ -31,7 +32,8 @@ protected:
 
 private:
     ZOverView* view_;
-    std::unique_ptr<ZOverview> model_; // when the frame made it; outlives the view
+    std::unique_ptr<ZOverview> model_;         // when the frame made it; outlives the view
+    std::unique_ptr<EditWindowHost> editHost_; // the editing windows' place in the frame
 };
 
 } // namespace marlinde

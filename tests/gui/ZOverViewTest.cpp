@@ -4,6 +4,10 @@
 #include "engine/ZSourceFile.h"
 #include "overview/ZOverFrame.h"
 
+#include "editing/ZEditFrame.h"
+#include "editing/ZEditView.h"
+#include "engine/ZSourceFile.h"
+#include "platform/QtPrinterSource.h"
 #include "shell/ZMainFrame.h"
 #include <QContextMenuEvent>
 
@@ -459,6 +463,30 @@ TEST(OverviewInFrame, MenusCommandsAndGroupByExtensionResortingBothLists) {
     f.frame->UpdateCommands();
     EXPECT_TRUE(f.frame->Action(32804)->isChecked());
     EXPECT_EQ(f.model.app->GetProfileInt("Options", "GroupByExtension", 0), 1);
+}
+
+TEST(OverviewInFrame, DisplayOpensAnEditingWindowWhosePrintRecordsItsFile) {
+    FramedOverview f;
+    QtPrinterSource printer;
+    const std::string pdf = f.model.Path("edit.pdf");
+    printer.SetPdfOutput(QString::fromStdString(pdf));
+    f.view->SetPrinterSource(&printer);
+    ZOverListView& files = *f.view->fileList();
+    const int row = 1; // b.c after a.txt
+    ASSERT_EQ(files.lines().Item(row).text, "b.c");
+    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {},
+                       files.visualRect(files.lines().index(row)).center());
+    QApplication::processEvents();
+    auto* editing = qobject_cast<ZEditFrame*>(f.frame->mdiArea()->activeSubWindow());
+    ASSERT_NE(editing, nullptr);
+    EXPECT_EQ(editing->view()->file()->Name(), "b.c");
+    f.frame->UpdateCommands();
+    ASSERT_TRUE(f.frame->Action(57607)->isEnabled());
+    f.frame->Action(57607)->trigger();
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(f.model.Exists("src/marlinde.tta"));
+    // The file stays scheduled and its line shows it has nothing to print.
+    EXPECT_EQ(f.view->scheduleList()->lines().Item(1).icon, 16);
 }
 
 TEST(OverviewInFrame, ClosingTheOverviewFrameEndsTheProgramAsExitDoes) {
