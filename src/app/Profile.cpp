@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -340,6 +343,65 @@ Profile::Batch::~Batch() {
     profile_.stamp_ = StampOf(profile_.path_);
 }
 
+namespace {
+
+// When this process started, for telling our own temporaries from those
+// left by earlier runs.
+const timespec kProcessStart = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// Whether process `pid` runs now and started no later than `since`: a
+// temporary of that name may still be its own.
+bool MayStillBeWriting(long pid, std::time_t since) {
+    // Older than this process, a file of our own number is an earlier one's.
+    if (pid <= 0 || pid == static_cast<long>(::getpid()))
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    struct stat st {};
+    const std::string proc = "/proc/" + std::to_string(pid);
+    return ::stat(proc.c_str(), &st) != 0 || st.st_mtime <= since;
+}
+
+// Removes "NAME.tmp<pid>-<n>" files beside `target` that a write killed
+// before its rename left behind: older than this process, and not of a
+// process still running that could be writing them.
+void RemoveStaleTemporaries(const std::string& target) {
+    namespace fs = std::filesystem;
+    const fs::path path(target);
+    const std::string prefix = path.filename().string() + ".tmp";
+    std::error_code ec;
+    fs::path dir = path.parent_path();
+    if (dir.empty())
+        dir = ".";
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string::npos ||
+            rest.find('-', dash + 1) != std::string::npos)
+            continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            !Before(st.st_mtim, kProcessStart))
+            continue;
+        if (!MayStillBeWriting(std::atol(rest.substr(0, dash).c_str()), st.st_mtime))
+            ::unlink(it->path().c_str());
+    }
+}
+
+} // namespace
+
 bool Profile::Store(const std::vector<Line>& lines) const {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -363,6 +425,7 @@ bool Profile::Store(const std::vector<Line>& lines) const {
         content += l.terminator;
     }
 
+    RemoveStaleTemporaries(target);
     struct stat old {};
     bool hadFile = ::stat(target.c_str(), &old) == 0;
     std::string temp;

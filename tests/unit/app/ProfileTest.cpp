@@ -254,6 +254,36 @@ TEST(Profile, AFailedWriteReportsFalseAndKeepsTheOldFile) {
     EXPECT_EQ(p.GetInt("Options", "C", 0), 0);
 }
 
+TEST(Profile, AWriteRemovesTemporariesThatKilledWritesLeft) {
+    TempDir dir;
+    std::string path = ProfileWith(dir, "[Options]\nA=1\n");
+    // Writers killed before their rename: one long gone, one whose process
+    // number now belongs to a process started after it.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = path + ".tmp" + std::to_string(gone) + "-0";
+    const std::string reused = path + ".tmp" + std::to_string(::getpid()) + "-3";
+    // Not ours by name, or of a process that may still be writing it.
+    const std::string other = path + ".tmpnotes";
+    const std::string running = path + ".tmp1-0";
+    for (const std::string& f : {dead, reused, other, running}) {
+        WriteFile(f, "partial");
+        // Older than this process.
+        const std::string touch = "touch -d '-1 hour' '" + f + "'";
+        ASSERT_EQ(std::system(touch.c_str()), 0);
+    }
+    Profile p(path);
+    ASSERT_TRUE(p.WriteInt("Options", "A", 2));
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_FALSE(std::filesystem::exists(reused));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(running)); // process 1 runs, started before it
+    EXPECT_EQ(ReadFile(path), "[Options]\nA=2\n");
+}
+
 TEST(Profile, ABatchReplacesTheFileOnce) {
     TempDir dir;
     std::string path = ProfileWith(dir, "[Options]\nA=1\n");
