@@ -7,6 +7,7 @@
 #include "app/UserPrompts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace marlinde {
@@ -397,6 +398,48 @@ void WriteDefaultAttributes(Profile& profile) {
         profile.WriteString(kAttributes, e.key, e.value);
     }
     profile.WriteInt("Options", "Initialized", 1);
+}
+
+void ApplyFirstStartOptions(ExtensionAttributes& record, std::string_view extension) {
+    auto equal = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) !=
+                std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    };
+    auto apply = [&](std::string_view key, bool on, const auto& keys) {
+        for (const OptionKey& k : keys)
+            if (equal(key, k.key))
+                record.setLanguageOption(k.bit, on);
+    };
+    for (const DefaultEntry& e : kFirstStartEntries) {
+        const std::string_view entry = e.key;
+        const std::size_t dot = entry.find('.');
+        if (dot == std::string_view::npos || !equal(entry.substr(dot + 1), extension))
+            continue;
+        const std::string_view key = entry.substr(0, dot);
+        const bool on = std::string_view(e.value) == "1";
+        if (equal(key, "sourceLine"))
+            record.setSourceLine(on);
+        else if (equal(key, "functionPickup"))
+            record.setFunctionPickup(on);
+        switch (static_cast<FileCategory>(record.category())) {
+        case FileCategory::CppC:
+            apply(key, on, kCppOptions);
+            break;
+        case FileCategory::Fortran:
+            apply(key, on, kFortranOptions);
+            break;
+        case FileCategory::Text:
+            apply(key, on, kTextOptions);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 std::vector<std::string> OptionsSet(const ExtensionAttributes& record) {

@@ -156,6 +156,10 @@ private:
 // attribute entries and then Initialized=1; afterwards writes nothing.
 void WriteDefaultAttributes(Profile& profile);
 
+// Sets the options that the first-start entries give `extension` (for the
+// record's category), such as free form for f90; the others stay as they are.
+void ApplyFirstStartOptions(ExtensionAttributes& record, std::string_view extension);
+
 // The profile key names of the options that are on in `record`
 // (generalOptions, then the languageOptions bits of its category).
 std::vector<std::string> OptionsSet(const ExtensionAttributes& record);

@@ -56,6 +56,7 @@ int ClassifyExtension(FileSettings& settings, std::string_view extension, int ca
     record.setGeneralOptions(ExtensionAttributes::kSourceLine |
                              ExtensionAttributes::kFunctionPickup);
     record.setLanguageOptions(0);
+    ApplyFirstStartOptions(record, key);
     if (commentCode && category == static_cast<int>(FileCategory::Text))
         record.setCommentCode(*commentCode);
 

@@ -26,7 +26,8 @@ ExtensionDescription DescribeExtension(const FileSettings& settings, std::string
 // What the category dialog's OK does for an extension, without the dialog:
 // `category` (0-7), the display name (`name` empty keeps the profile's Name
 // entry), for text the comment code (none keeps the profile's), the language
-// options at their defaults; the record is saved to the profile and, for a
+// options at their defaults (those the first start gives the extension, else
+// off); the record is saved to the profile and, for a
 // category other than "Don't know", the extension enters the standard list
 // (an entry under another category is moved). Gives 0, or the message that
 // refuses it: 1010 for an invalid extension, 1112 + category when a name is

@@ -37,7 +37,7 @@ check "--show draws the comment as a comment" grep -q "^1 # a comment" "$work/st
 
 # The README's table, one command a line, each run as written there.
 mapfile -t commands < <(sed -n 's/^    \(marlinde --classify [a-z0-9]\{1,3\} .*\)$/\1/p' "$src/README.md")
-check "the README lists the classify commands" test "${#commands[@]}" -ge 10
+check "the README lists the classify commands" test "${#commands[@]}" -ge 11
 for command in "${commands[@]}"; do
     eval "set -- ${command#marlinde }"
     run "$@"
@@ -50,6 +50,7 @@ declare -A samples=(
     [cc]='int x; /* the comment */\n'
     [cxx]='int x; // the comment\n'
     [hh]='int x; // the comment\n'
+    [s]='# the comment\n\tmovl $1, %eax\n'
     [f]='C     THE COMMENT\n      X = 1\n      END\n'
     [f90]='! the comment\nx = 1\nend\n'
     [pp]='{ the comment }\nbegin end.\n'

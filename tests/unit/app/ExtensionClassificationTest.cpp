@@ -98,3 +98,17 @@ TEST(ExtensionClassification, KeepsTheProfilesNameAndMovesAListedExtension) {
     ASSERT_EQ(ClassifyExtension(s, "hpp", 2, "C++ header", "#"), 0);
     EXPECT_EQ(DescribeExtension(s, "hpp").record.commentCode(), "/");
 }
+
+TEST(ExtensionClassification, DefaultOptionsAreThoseTheFirstStartGivesTheExtension) {
+    TempDir dir;
+    Settings s(dir.File("p.ini"));
+    // A profile from before the GNU assembler and free-form entries.
+    s.profile().WriteString("Attributes", "cMarkers.s", "0");
+    ASSERT_EQ(ClassifyExtension(s, "s", 2, "GNU assembler", std::nullopt), 0);
+    EXPECT_EQ(DescribeExtension(s, "s").record.languageOptions(),
+              ExtensionAttributes::kCMarkers | ExtensionAttributes::kHashComments);
+    ASSERT_EQ(ClassifyExtension(s, "f90", 4, "Fortran 90", std::nullopt), 0);
+    EXPECT_EQ(DescribeExtension(s, "f90").record.languageOptions(), ExtensionAttributes::kFreeForm);
+    ASSERT_EQ(ClassifyExtension(s, "f", 4, "Fortran", std::nullopt), 0);
+    EXPECT_EQ(DescribeExtension(s, "f").record.languageOptions(), 0);
+}
