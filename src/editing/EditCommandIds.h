@@ -12,6 +12,7 @@ inline constexpr int kNextScreen = 32826;
 inline constexpr int kLineUp = 32830;
 inline constexpr int kLineDown = 32829;
 inline constexpr int kToParentDirectory = 32811;
+inline constexpr int kGoToEditor = 32836;
 inline constexpr int kUndo = 57643;
 inline constexpr int kRedo = 57644;
 inline constexpr int kAddUpdatePageBreak = 32856;

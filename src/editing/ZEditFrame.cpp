@@ -136,6 +136,7 @@ bool ZEditFrame::HandleCommand(int commandId) {
     case command::kUndo:
     case command::kRedo:
     case command::kToParentDirectory:
+    case command::kGoToEditor:
         view_->OnCommand(commandId);
         return true;
     case command::kFileSave:
@@ -150,6 +151,7 @@ bool ZEditFrame::UpdateCommand(int commandId, QAction& action) {
     case command::kUndo:
     case command::kRedo:
     case command::kToParentDirectory:
+    case command::kGoToEditor:
         action.setEnabled(view_->CommandEnabled(commandId));
         return true;
     case command::kFileSave:

@@ -12,6 +12,7 @@
 #include "engine/ZEditHistory.h"
 #include "engine/ZSourceFile.h"
 #include "overview/ZSchedule.h"
+#include "platform/QtProgramStarter.h"
 #include "print/PrintText.h"
 #include "session/ZApp.h"
 
@@ -1017,6 +1018,8 @@ bool ZEditView::CommandEnabled(int commandId) const {
         return !editing_ && selected_ != kNone && selectionDeletable_;
     case command::kToParentDirectory:
         return !editing_;
+    case command::kGoToEditor:
+        return !editing_ && file_->IsEditable() && app_.editors().IsEditorAvailable(file_->Name());
     default:
         return true;
     }
@@ -1040,6 +1043,9 @@ void ZEditView::OnCommand(int commandId) {
         break;
     case command::kToParentDirectory:
         ToParentDirectory();
+        break;
+    case command::kGoToEditor:
+        GoToEditor();
         break;
     case command::kTitleOk:
         FinishTitleEdit(true);
@@ -1095,6 +1101,22 @@ void ZEditView::ToParentDirectory() {
     if (host_ != nullptr)
         host_->ActivateOverview();
     emit closeRequested();
+}
+
+void ZEditView::GoToEditor() {
+    if (busy_ || file_ == nullptr)
+        return;
+    if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
+        return;
+    if (editing_ || !CommandEnabled(command::kGoToEditor))
+        return;
+    OnActivateView(false);
+    // A save that failed has said so; the editor must not see a file whose
+    // page breaks are still only in memory.
+    if (file_ == nullptr || file_->HasPendingEdits())
+        return;
+    QtProgramStarter starter;
+    app_.editors().LaunchEditor(file_->Name(), file_->Path(), starter);
 }
 
 } // namespace marlinde

@@ -73,6 +73,9 @@ public:
     void OnActivateView(bool active);
     // To Parent Directory: saves, then leaves the window for the overview.
     void ToParentDirectory();
+    // Go to Editor: the pending page breaks are written into the source
+    // first, then the file's editor starts on it.
+    void GoToEditor();
 
     // What the view shows, for the frame and the tests.
     std::uint32_t topLine() const { return top_; }

@@ -105,6 +105,19 @@ void ZApp::LoadEditorSettings() {
     editor1_ = profile_.GetString(kOptions, "Editor1");
     editor2_ = profile_.GetString(kOptions, "Editor2", "txtfile");
     excludeFiles_ = profile_.GetString(kOptions, "ExcludeFiles");
+    editors_.Load(editor1_, editor2_, excludeFiles_, xdg_);
+}
+
+int ZApp::ConfirmEditorSetup(const std::string& editor1, const std::string& editor2,
+                             const std::string& excludeFiles) {
+    if (int error = CheckEditorSetup(editor1, editor2, excludeFiles, xdg_); error != 0) {
+        return error;
+    }
+    profile_.WriteString(kOptions, "Editor1", editor1);
+    profile_.WriteString(kOptions, "Editor2", editor2);
+    profile_.WriteString(kOptions, "ExcludeFiles", excludeFiles);
+    LoadEditorSettings();
+    return 0;
 }
 
 Colour ZApp::ReadColour(std::string_view key, Colour defaultColour) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Colour.h"
+#include "app/ExternalEditor.h"
 #include "app/FileSettings.h"
 #include "app/Profile.h"
 #include "engine/PaginationContext.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace marlinde {
 
@@ -37,8 +39,19 @@ public:
     // Reads the Options entries in their fixed order (fonts after the page
     // size).
     void LoadSettings();
-    // The editor settings (Editor1, Editor2, ExcludeFiles), as written.
+    // The editor settings (Editor1, Editor2, ExcludeFiles), as written, and
+    // the two editors resolved from them.
     void LoadEditorSettings();
+    const ExternalEditors& editors() const { return editors_; }
+    // Where editor names are looked up; the environment's unless a test
+    // gives its own.
+    const XdgDirectories& xdgDirectories() const { return xdg_; }
+    void SetXdgDirectories(XdgDirectories dirs) { xdg_ = std::move(dirs); }
+    // The OK of the editor setup: 0 when the three entries pass the checks,
+    // are written to the profile exactly as entered and the editors are
+    // loaded again; otherwise the message id, and nothing changes.
+    int ConfirmEditorSetup(const std::string& editor1, const std::string& editor2,
+                           const std::string& excludeFiles);
 
     // A colour entry of section Options: three blank-separated integers, each
     // taken modulo 256. Empty or missing gives `defaultColour`; components
@@ -195,6 +208,8 @@ private:
     std::string editor1_;
     std::string editor2_ = "txtfile";
     std::string excludeFiles_;
+    XdgDirectories xdg_ = XdgDirectories::FromEnvironment();
+    ExternalEditors editors_;
     std::string programPath_;
 
     TelltaleFileLayer fileLayer_;

@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "app/Messages.h"
+#include "editing/ZEditorSetupDialog.h"
 #include "resources/DialogTemplates.h"
 #include "resources/IconStrip.h"
 #include "session/ZApp.h"
@@ -55,6 +56,7 @@ constexpr FrameCommand kFrameCommands[] = {
     {ZMainFrame::kHelp, "&Help", "F1"},
     {32811, "&To Parent Directory", ""},
     {32836, "&Go to Editor", ""},
+    {32837, "&Editor Setup...", ""},
     {57607, "&Print...", ""},
     {32820, "Pre&vious Soft Page", ""},
     {32818, "Nex&t Soft Page", ""},
@@ -173,6 +175,11 @@ void ZMainFrame::CreateActions() {
     SetCommandHandler(kAbout, [this] {
         ZAboutDialog about(this);
         about.exec();
+    });
+    // Editor Setup (the overview's File menu): the editors load again on OK.
+    SetCommandHandler(32837, [this] {
+        ZEditorSetupDialog setup(app_, this);
+        setup.exec();
     });
     SetCommandHandler(kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
     SetCommandHandler(kHelp, [this] { ShowHelpOnTask(); });
