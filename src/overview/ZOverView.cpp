@@ -361,6 +361,8 @@ QList<QMenu*> ZOverView::FrameMenus() {
     add(file, Action(kUpdate));
     add(file, Action(kFallback));
     file->addSeparator();
+    add(file, shared(32837)); // Editor Setup
+    file->addSeparator();
     add(file, shared(ZMainFrame::kExit));
     auto* options = new QMenu("&Options", this);
     options->setObjectName("menu3Options");
