@@ -1,6 +1,7 @@
 #include "EditViewHarness.h"
 
 #include "engine/PageBreak.h"
+#include "overview/ZOverFrame.h"
 #include "overview/ZOverview.h"
 
 #include <QProcess>
@@ -194,6 +195,33 @@ TEST(EditJourney, AFileChangedByAnotherProgramShowsItsNewPaginationAndKeepsTheir
         EXPECT_EQ(shown, pending ? std::vector<int>{1043} : std::vector<int>{});
         delete window;
     }
+}
+
+// The overview's start-up path schedules a file and shows it in its editing
+// window in the main frame; To Parent Directory goes back to the overview.
+TEST(EditJourney, TheOverviewDisplaysAFileInItsEditingWindow) {
+    test::TempDir dir;
+    const std::string samples = dir.File("samples");
+    fs::copy(MARLINDE_FIXTURES "/../../samples", samples, fs::copy_options::recursive);
+    test::EnsureGuiApplication();
+    ScriptedPrompts prompts;
+    ZApp app(dir.File("MARLINDE.INI"), prompts);
+    app.Start();
+    ZMainFrame frame(app);
+    frame.resize(900, 700);
+    ZOverFrame* overview = ZOverFrame::Open(frame, app);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    frame.OpenPath(samples + "/lines.c");
+    auto* window = qobject_cast<ZEditFrame*>(frame.mdiArea()->activeSubWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->view()->file(), nullptr);
+    EXPECT_EQ(window->view()->file()->Path(), samples + "/lines.c");
+    frame.UpdateCommands();
+    ASSERT_TRUE(frame.Action(command::kToParentDirectory)->isEnabled());
+    frame.Action(command::kToParentDirectory)->trigger();
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), overview);
+    EXPECT_TRUE(prompts.questions().empty());
 }
 
 } // namespace
