@@ -1,6 +1,7 @@
 // The editing window's repaints on a 60,000-line file: opening it, one Page
 // Down and a thumb jump to the middle, each with the paint it causes (the
 // offscreen platform paints into its backing store as a screen would).
+#include "BenchDirectory.h"
 #include "app/ScriptedPrompts.h"
 #include "editing/EditCommandIds.h"
 #include "editing/ZEditFrame.h"
@@ -24,19 +25,16 @@ namespace marlinde {
 namespace {
 
 struct LongFile {
-    std::string dir;
+    BenchDirectory dir;
     ScriptedPrompts prompts;
     std::unique_ptr<ZApp> app;
     std::unique_ptr<ZSourceFile> file;
 
     LongFile() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "marlinde-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        std::ofstream(dir + "/MARLINDE.INI") << "[Options]\n";
-        app = std::make_unique<ZApp>(dir + "/MARLINDE.INI", prompts);
+        std::ofstream(dir.Profile()) << "[Options]\n";
+        app = std::make_unique<ZApp>(dir.Profile(), prompts);
         app->Start();
-        std::ofstream out(dir + "/long.c", std::ios::binary);
+        std::ofstream out(dir.Source() + "/long.c", std::ios::binary);
         for (int i = 1; i <= 60000; ++i) {
             if (i % 500 == 1)
                 out << "//* Part " << i / 500 << " */\n";
@@ -50,13 +48,12 @@ struct LongFile {
         attributes.setLinesPerPage(60);
         attributes.setTabSetting(4);
         attributes.setCommentCode("/");
-        file = std::make_unique<ZSourceFile>(app->pagination(), dir, "long.c", attributes);
+        file = std::make_unique<ZSourceFile>(app->pagination(), dir.Source(), "long.c", attributes);
         file->Paginate();
     }
     ~LongFile() {
         file.reset();
         app.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 
