@@ -1,7 +1,9 @@
 #include "overview/ZOverView.h"
 
+#include "app/CommandIds.h"
 #include "app/Messages.h"
 #include "app/UserPrompts.h"
+#include "dialogs/SettingsCommands.h"
 #include "dialogs/ZPrintProgress.h"
 #include "dialogs/ZPropertyDialog.h"
 #include "dialogs/ZSelectDirectoryDialog.h"
@@ -180,6 +182,13 @@ void ZOverView::BuildControls() {
     MakeAction(kFallback, "&Fallback...", {}, &ZOverView::OnFallback);
     MakeAction(kChangeDirectory, "&Change Directory...", {}, &ZOverView::OnChangeDirectory);
     MakeAction(kTabSetting, "&Directory Tab Setting ...", {}, &ZOverView::OnTabSetting);
+    MakeAction(command::kSpecificWildcards, "Specific &Wildcards...", {},
+               &ZOverView::OnSpecificWildcards);
+    MakeAction(command::kStandardExtensions, "&Standard  Extensions...", {},
+               &ZOverView::OnStandardExtensions);
+    MakeAction(command::kExtensionAttributes, "&Extension Attributes...", {},
+               &ZOverView::OnExtensionAttributes);
+    MakeAction(command::kColors, "&Colors", {}, &ZOverView::OnColors);
     filterGroup_ = new QGroupBox(this);
     auto* filterLayout = new QVBoxLayout(filterGroup_);
     all_ = new QRadioButton("&All", filterGroup_);
@@ -370,6 +379,13 @@ QList<QMenu*> ZOverView::FrameMenus() {
         add(options, shared(id));
     options->addSeparator();
     add(options, shared(kGroupByExtension));
+    options->addSeparator();
+    add(options, Action(command::kSpecificWildcards));
+    add(options, Action(command::kStandardExtensions));
+    add(options, Action(command::kExtensionAttributes));
+    options->addSeparator();
+    add(options, shared(command::kMonochrome));
+    add(options, Action(command::kColors));
     auto* view = new QMenu("&View", this);
     view->setObjectName("menu3View");
     add(view, shared(ZMainFrame::kViewToolbar));
@@ -434,6 +450,8 @@ void ZOverView::UpdateCommands() {
     const bool oneFile =
         selected.size() == 1 && FileEntryAt(selected[0]) && FileEntryAt(selected[0])->IsFile();
     Action(kSelectAll)->setEnabled(overview_.filesShown() > 0);
+    for (int id : {command::kExtensionAttributes, command::kColors})
+        Action(id)->setEnabled(SettingsCommandEnabled(id, app_));
     Action(kSchedule)->setEnabled(oneFile || selected.size() > 1);
     Action(kDisplay)->setEnabled(scheduleSelected && !scheduleSelected.IsDirectory());
     Action(kRemove)->setEnabled(static_cast<bool>(scheduleSelected));
@@ -970,6 +988,30 @@ void ZOverView::OnToParent() {
     if (current.Path().empty() || current.IsRoot())
         return;
     ChangeDirectory(ParentPath(current.Path()));
+}
+
+void ZOverView::OnSettingsCommand(int commandId) {
+    bool listChanged = false;
+    RunSettingsCommand(commandId, app_, this, listChanged);
+    if (listChanged)
+        Refresh();
+    UpdateCommands();
+}
+
+void ZOverView::OnSpecificWildcards() {
+    OnSettingsCommand(command::kSpecificWildcards);
+}
+
+void ZOverView::OnStandardExtensions() {
+    OnSettingsCommand(command::kStandardExtensions);
+}
+
+void ZOverView::OnExtensionAttributes() {
+    OnSettingsCommand(command::kExtensionAttributes);
+}
+
+void ZOverView::OnColors() {
+    OnSettingsCommand(command::kColors);
 }
 
 void ZOverView::OnTabSetting() {

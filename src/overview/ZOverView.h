@@ -165,6 +165,12 @@ private:
     void OnChangeDirectory();
     void OnToParent();
     void OnTabSetting();
+    // The settings commands of the Options menu.
+    void OnSettingsCommand(int commandId);
+    void OnSpecificWildcards();
+    void OnStandardExtensions();
+    void OnExtensionAttributes();
+    void OnColors();
     void OnFilter(int bit);
     void OnToPrint();
     void OnGroupByExtension();

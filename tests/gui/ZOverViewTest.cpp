@@ -519,3 +519,31 @@ TEST(OverviewWindow, ReturningToTheApplicationShowsAFileEditedElsewhere) {
 
 } // namespace
 } // namespace marlinde
+
+namespace marlinde {
+namespace {
+
+TEST(OverviewInFrame, OptionsMenuHoldsTheSettingsCommandsWithTheirEnabling) {
+    FramedOverview f;
+    QMenu* options = nullptr;
+    for (QAction* menu : f.frame->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&Options"))
+            options = menu->menu();
+    ASSERT_NE(options, nullptr);
+    QStringList names;
+    for (QAction* a : options->actions())
+        if (!a->isSeparator())
+            names << a->objectName();
+    for (const char* id : {"cmd32802", "cmd32803", "cmd32857", "cmd32869", "cmd32871"})
+        EXPECT_TRUE(names.contains(QLatin1String(id))) << id;
+    QAction* colours = f.view->Action(32871);
+    f.frame->UpdateCommands();
+    f.view->UpdateCommands();
+    EXPECT_TRUE(colours->isEnabled());
+    f.frame->Action(32869)->trigger(); // Monochrome on: Colors greyed
+    f.view->UpdateCommands();
+    EXPECT_FALSE(colours->isEnabled());
+}
+
+} // namespace
+} // namespace marlinde
