@@ -10,6 +10,14 @@
 namespace marlinde {
 
 int QtPrinterSource::PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) {
+    return MakeDevice(device, false);
+}
+
+int QtPrinterSource::MeasuringDeviceContext(std::unique_ptr<PrintDevice>& device) {
+    return MakeDevice(device, true);
+}
+
+int QtPrinterSource::MakeDevice(std::unique_ptr<PrintDevice>& device, bool pdfStandIn) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     bool pdf = false;
     if (!pdfOutput_.isEmpty()) {
@@ -21,7 +29,7 @@ int QtPrinterSource::PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) 
             printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         } else if (!chosenPrinter_.isEmpty()) {
             return 1129; // the chosen printer has gone
-        } else if (askOutputFile) {
+        } else if (askOutputFile || pdfStandIn) {
             pdf = true;
         } else {
             return 1128;
@@ -33,10 +41,13 @@ int QtPrinterSource::PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) 
             printer->setOutputFileName(pdfOutput_);
         printer->setOutputFormat(QPrinter::PdfFormat);
     }
-    if (layout_)
+    if (layout_) {
         printer->setPageLayout(*layout_);
-    else
+    } else {
+        if (pdf && pdfStandIn)
+            printer->setPageSize(QPageSize(QPageSize::A4));
         printer->setPageOrientation(QPageLayout::Portrait);
+    }
     // The margins come from the shared rule; the printer then prints full page.
     QPageLayout layout = printer->pageLayout();
     layout.setUnits(QPageLayout::Millimeter);

@@ -33,8 +33,14 @@ public:
     std::function<QString()> askOutputFile;
 
     int PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) override;
+    // For measuring only (the house style's capacities): the run's printer,
+    // or, when there is none, the PDF device on A4 portrait that printing
+    // would fall back to.
+    int MeasuringDeviceContext(std::unique_ptr<PrintDevice>& device);
 
 private:
+    int MakeDevice(std::unique_ptr<PrintDevice>& device, bool pdfStandIn);
+
     QString pdfOutput_;
     QString chosenPrinter_;
     std::optional<QPageLayout> layout_;

@@ -1,0 +1,259 @@
+#include "dialogs/ZHouseStyleDialog.h"
+
+#include "app/UserPrompts.h"
+#include "dialogs/ZHouseSampleWidget.h"
+#include "platform/QtPrinterSource.h"
+#include "print/PrintDevice.h"
+#include "session/PageSetupCommand.h"
+#include "session/ZApp.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+
+namespace marlinde {
+
+namespace {
+
+constexpr int kRangeMessage = 61714; // "Please enter an integer between %1 and %2."
+
+// The font chooser keeps to a range of sizes: a size outside it is brought
+// to the nearest allowed one and the chooser stays open to show it.
+class SizedFontDialog : public QFontDialog {
+public:
+    SizedFontDialog(const QFont& initial, int minPoints, int maxPoints, FontDialogOptions options,
+                    QWidget* parent)
+        : QFontDialog(parent), min_(minPoints), max_(maxPoints) {
+        setOptions(options | QFontDialog::DontUseNativeDialog);
+        setCurrentFont(initial);
+    }
+
+    void accept() override {
+        QFont font = currentFont();
+        const double size = font.pointSizeF();
+        if (size < min_ || size > max_) {
+            font.setPointSizeF(std::clamp<double>(size, min_, max_));
+            setCurrentFont(font);
+            return;
+        }
+        QFontDialog::accept();
+    }
+
+private:
+    int min_;
+    int max_;
+};
+
+// A stored font as the chooser shows it, its size held in the chooser's range
+// whatever the profile said.
+QFont ChooserFont(const StoredFont& stored, int minPoints, int maxPoints) {
+    QFont font(QString::fromStdString(stored.face));
+    font.setPointSizeF(std::clamp(stored.height / 20.0, double(minPoints), double(maxPoints)));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(stored.weight, 1, 1000)));
+    font.setItalic(stored.italic);
+    return font;
+}
+
+QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The number in `edit` within [low, high], or a refusal with the range
+// message, the field selected for correction.
+bool ReadInteger(QLineEdit* edit, int low, int high, UserPrompts& prompts, int& value) {
+    bool ok = false;
+    const int number = edit->text().trimmed().toInt(&ok);
+    if (ok && number >= low && number <= high) {
+        value = number;
+        return true;
+    }
+    prompts.Ask(kRangeMessage, PromptButtons::Ok, PromptIcon::Exclamation, std::to_string(low),
+                std::to_string(high));
+    edit->selectAll();
+    edit->setFocus();
+    return false;
+}
+
+} // namespace
+
+ZHouseStyleDialog::ZHouseStyleDialog(const HouseStyleChoice& choice, PrintDevice& printer,
+                                     UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), choice_(choice), printer_(printer), prompts_(prompts) {
+    setObjectName("dlg118");
+    setWindowTitle("House Style for Printing");
+
+    lineWidth_ = new QLineEdit(this);
+    lineWidth_->setObjectName("ctl1062");
+    linesPerPage_ = new QLineEdit(this);
+    linesPerPage_->setObjectName("ctl1063");
+    for (QLineEdit* edit : {lineWidth_, linesPerPage_}) {
+        edit->setMaxLength(12);
+        edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 10);
+    }
+    auto* numbers = new QFormLayout;
+    numbers->addRow("&Line width", lineWidth_);
+    numbers->addRow("Lines per &page", linesPerPage_);
+
+    highlight_ = new QCheckBox("Hi&ghlight functions etc", this);
+    highlight_->setObjectName("ctl1061");
+    italics_ = new QCheckBox("Use &italics for comments", this);
+    italics_->setObjectName("ctl1059");
+    connect(highlight_, &QCheckBox::clicked, this, [this](bool on) {
+        choice_.highlight = on;
+        Redraw();
+    });
+    connect(italics_, &QCheckBox::clicked, this, [this](bool on) {
+        choice_.italics = on;
+        Redraw();
+    });
+
+    auto* fonts = new QGroupBox("Fonts", this);
+    auto* fontButtons = new QHBoxLayout(fonts);
+    const struct {
+        const char* text;
+        const char* name;
+        FontButton which;
+    } kFontButtons[] = {{"&Header...", "ctl1166", FontButton::Header},
+                        {"&Text...", "ctl1167", FontButton::Text},
+                        {"&Footer...", "ctl1168", FontButton::Footer}};
+    for (const auto& b : kFontButtons) {
+        QPushButton* button = Button(b.text, b.name, fonts);
+        connect(button, &QPushButton::clicked, this,
+                [this, which = b.which] { ChooseFont(which); });
+        fontButtons->addWidget(button);
+    }
+
+    auto* sampleGroup = new QGroupBox("Sample page layout", this);
+    sample_ = new ZHouseSampleWidget(sampleGroup);
+    sample_->setObjectName("ctl1169");
+    auto* sampleLayout = new QVBoxLayout(sampleGroup);
+    sampleLayout->addWidget(sample_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("ctl1");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("ctl2");
+    QPushButton* reset = Button("&Reset", "ctl1170", this);
+    buttons->addButton(reset, QDialogButtonBox::ResetRole);
+    connect(reset, &QPushButton::clicked, this, &ZHouseStyleDialog::Reset);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addLayout(numbers);
+    left->addWidget(highlight_);
+    left->addWidget(italics_);
+    left->addStretch(1);
+    top->addLayout(left);
+    top->addWidget(fonts, 0, Qt::AlignTop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(sampleGroup, 1);
+    layout->addWidget(buttons);
+
+    ShowValues();
+    lineWidth_->selectAll();
+    lineWidth_->setFocus();
+}
+
+void ZHouseStyleDialog::ShowValues() {
+    lineWidth_->setText(QString::number(choice_.lineWidth));
+    linesPerPage_->setText(QString::number(choice_.linesPerPage));
+    highlight_->setChecked(choice_.highlight);
+    italics_->setChecked(choice_.italics);
+    Redraw();
+}
+
+void ZHouseStyleDialog::Redraw() {
+    capacities_ = ComputeCapacities(printer_, choice_.fonts);
+    sample_->Show(choice_, capacities_);
+}
+
+void ZHouseStyleDialog::Reset() {
+    choice_ = ResetHouseStyleChoice();
+    ShowValues();
+}
+
+void ZHouseStyleDialog::ChooseFont(FontButton button) {
+    const bool text = button == FontButton::Text;
+    const int low = text ? 8 : 5;
+    const int high = text ? 14 : 8;
+    const StoredFont& current = button == FontButton::Header ? choice_.fonts.header
+                                : text                       ? choice_.fonts.text
+                                                             : choice_.fonts.footer;
+    const QFontDialog::FontDialogOptions options =
+        text ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions();
+    SizedFontDialog chooser(ChooserFont(current, low, high), low, high, options, this);
+    chooser.setObjectName("dlgFont");
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const QFont chosen = chooser.selectedFont();
+    const std::string face = chosen.family().toStdString();
+    const int tenths = qRound(chosen.pointSizeF() * 10);
+    const int weight = static_cast<int>(chosen.weight());
+    switch (button) {
+    case FontButton::Header:
+        ChooseHeaderFont(choice_, face, tenths, weight, chosen.italic());
+        break;
+    case FontButton::Text:
+        ChooseTextFont(choice_, face, tenths);
+        break;
+    case FontButton::Footer:
+        ChooseFooterFont(choice_, face, tenths, weight, chosen.italic());
+        break;
+    }
+    Redraw();
+}
+
+void ZHouseStyleDialog::accept() {
+    int lineWidth = 0;
+    int linesPerPage = 0;
+    if (!ReadInteger(lineWidth_, kMinLineWidth, kMaxLineWidth, prompts_, lineWidth) ||
+        !ReadInteger(linesPerPage_, kMinLinesPerPage, kMaxLinesPerPage, prompts_, linesPerPage))
+        return;
+    choice_.lineWidth = lineWidth;
+    choice_.linesPerPage = linesPerPage;
+    choice_.highlight = highlight_->isChecked();
+    choice_.italics = italics_->isChecked();
+    if (const int refusal = CheckHouseStyle(choice_, capacities_); refusal != 0) {
+        prompts_.Notify(refusal);
+        (refusal == 1003 ? linesPerPage_ : lineWidth_)->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+int RunPageSetup(ZApp& app, PrinterSource& printer, QWidget* parent) {
+    return PageSetupCommand(app, printer, [&](HouseStyleChoice& choice, PrintDevice& device) {
+        ZHouseStyleDialog dialog(choice, device, app.prompts(), parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice = dialog.choice();
+        return true;
+    });
+}
+
+int RunPageSetup(ZApp& app, QtPrinterSource& printer, QWidget* parent) {
+    struct Measuring : PrinterSource {
+        QtPrinterSource& run;
+        explicit Measuring(QtPrinterSource& source) : run(source) {}
+        int PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) override {
+            return run.MeasuringDeviceContext(device);
+        }
+    } measuring(printer);
+    return RunPageSetup(app, static_cast<PrinterSource&>(measuring), parent);
+}
+
+} // namespace marlinde
