@@ -23,5 +23,6 @@ inline constexpr int kFileSave = 57603;
 inline constexpr int kFileClose = 57602;
 inline constexpr int kPageField = 32832;
 inline constexpr int kSourceLineIndicator = 32833;
+inline constexpr int kStyle = 32839;
 
 } // namespace marlinde::command

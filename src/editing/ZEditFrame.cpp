@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMdiArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidg
     AddCommand(kLineDown, {QKeySequence(Qt::Key_Down)});
     AddCommand(kAddUpdatePageBreak, {QKeySequence(Qt::Key_Insert)});
     AddCommand(kDeletePageBreak, {QKeySequence(Qt::Key_Delete)});
+    AddCommand(kStyle, {})->setText(QStringLiteral("&Style..."));
     QAction* close = AddCommand(kFileClose, {});
     close->setText(QStringLiteral("&Close"));
     // Undo, Redo and To Parent Directory are the main frame's commands,
@@ -89,6 +91,12 @@ ZEditFrame::~ZEditFrame() {
     // by then there is nothing left to save or update.
     closing_ = true;
     view_->disconnect(this);
+    // Leave the window area while this window is still whole: the area
+    // activates the next window as we go, and the main frame asks the window
+    // it last knew as current for its menus (when the application is not
+    // active, that is this one).
+    if (QMdiArea* area = mdiArea())
+        area->removeSubWindow(this);
 }
 
 QAction* ZEditFrame::AddCommand(int commandId, std::initializer_list<QKeySequence> keys) {

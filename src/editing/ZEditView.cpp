@@ -1,6 +1,7 @@
 #include "editing/ZEditView.h"
 
 #include "app/UserPrompts.h"
+#include "dialogs/ZStyleDialog.h"
 #include "editing/EditCommandIds.h"
 #include "editing/EditWindowHost.h"
 #include "editing/ZPageRangeBar.h"
@@ -281,6 +282,39 @@ void ZEditView::AfterRepagination() {
     selected_ = kNone;
     SetRedraw(true);
     RelayoutFileDisplay();
+}
+
+void ZEditView::StyleCommand() {
+    if (busy_ || file_ == nullptr)
+        return;
+    if (editing_)
+        CancelTitleEdit();
+    ExtensionAttributes style = file_->Attributes();
+    const int kind = style.formatKind();
+    if (!ZStyleDialog::Edit(style, QString::fromStdString(file_->Name()), app_.prompts(), {}, this))
+        return;
+    if (style.formatKind() != kind)
+        top_ = 0;
+    file_->SaveEdits(); // a failure is reported by the save itself
+    file_->Attributes() = style;
+    file_->ResetStatus();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    file_->Paginate();
+    QApplication::restoreOverrideCursor();
+    if (const int status = file_->PaginationStatus(); status != 0) {
+        // Below 1000: the user declined or cancelled, already said.
+        if (status >= 1000)
+            app_.prompts().Notify(status, file_->Name());
+        emit closeRequested();
+        return;
+    }
+    AfterRepagination();
+    if (host_ != nullptr)
+        host_->ShowDescription(file_->Describe(static_cast<unsigned>(app_.lineWidth()),
+                                               static_cast<unsigned>(app_.linesPerPage()),
+                                               static_cast<unsigned>(app_.CurrentTabSetting())));
+    if (rangeBar_ != nullptr)
+        rangeBar_->Refresh();
 }
 
 // Scrolling --------------------------------------------------------------
@@ -1052,6 +1086,9 @@ void ZEditView::OnCommand(int commandId) {
         break;
     case command::kTitleCancel:
         CancelTitleEdit();
+        break;
+    case command::kStyle:
+        StyleCommand();
         break;
     default:
         Navigate(commandId);

@@ -53,6 +53,10 @@ public:
     // After a repagination from outside (the file changed on disk): an open
     // title edit belongs to a pagination that is gone.
     void AfterRepagination();
+    // "&Style...": the file's own style in its dialog; a changed style saves
+    // the pending page breaks, paginates the file again and redisplays it (a
+    // file that no longer paginates closes its window after its message).
+    void StyleCommand();
     // The schedule paginated a file again (it changed on disk).
     void FileRepaginated(ZScheduledFile& file) override;
 

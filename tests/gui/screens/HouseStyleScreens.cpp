@@ -2,6 +2,7 @@
 #include "ScreensSupport.h"
 #include "dialogs/ZHouseSampleWidget.h"
 #include "dialogs/ZHouseStyleDialog.h"
+#include "dialogs/ZStyleDialog.h"
 #include "platform/QtPrinterSource.h"
 #include "print/HouseFonts.h"
 #include "print/RecordingPrintDevice.h"
@@ -39,6 +40,25 @@ TEST(HouseStyleScreens, DefaultAndChangedSample) {
     dialog.findChild<QCheckBox*>("ctl1059")->click();
     QTest::qWait(20);
     EXPECT_TRUE(test::SaveScreen(dialog, "house-style-roman"));
+}
+
+TEST(HouseStyleScreens, StyleDialogForACppFile) {
+    test::EnsureApplication();
+    ScriptedPrompts prompts;
+    ExtensionAttributes record;
+    record.setCategory(2);
+    record.setFormatKind(2);
+    record.setLineWidth(80);
+    record.setLinesPerPage(63);
+    record.setTabSetting(4);
+    record.setCommentStyle(1);
+    record.setHighlightFunctions(true);
+    record.setDisplayName(".CPP file");
+    ZStyleDialog dialog(record, QStringLiteral("lines.cpp"), prompts,
+                        [](ExtensionAttributes&, QWidget*) {});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(test::SaveScreen(dialog, "style"));
 }
 
 } // namespace
