@@ -69,7 +69,8 @@ ZStyleDialog::ZStyleDialog(const ExtensionAttributes& record, const QString& fil
 
     linesPerPage_ = NumberEdit(copy_.linesPerPage(), "ctl1063", this);
     lineWidth_ = NumberEdit(copy_.lineWidth(), "ctl1062", this);
-    displayName_ = new QLineEdit(QString::fromStdString(copy_.displayName()), this);
+    shownName_ = QString::fromStdString(copy_.displayName());
+    displayName_ = new QLineEdit(shownName_, this);
     displayName_->setObjectName("ctl1171");
     displayName_->setMaxLength(kMaxDisplayName);
     tab_ = NumberEdit(copy_.tabSetting(), "ctl1065", this);
@@ -177,7 +178,10 @@ void ZStyleDialog::accept() {
         displayName_->setFocus();
         return;
     }
-    copy_.setDisplayName(name.left(kMaxDisplayName).toStdString());
+    // A name left as shown keeps its bytes (a Latin-1 name read from a
+    // telltale record shows with replacement characters).
+    if (name != shownName_)
+        copy_.setDisplayName(name.left(kMaxDisplayName).toStdString());
     copy_.setFormatKind(SelectedFormat());
     copy_.setCommentStyle(!italics_->isChecked() ? 0 : roman_->isChecked() ? 2 : 1);
     copy_.setHighlightFunctions(highlight_->isChecked());

@@ -54,6 +54,7 @@ private:
     QLineEdit* linesPerPage_ = nullptr;
     QLineEdit* lineWidth_ = nullptr;
     QLineEdit* displayName_ = nullptr;
+    QString shownName_;
     QLineEdit* tab_ = nullptr;
     QCheckBox* italics_ = nullptr;
     QCheckBox* roman_ = nullptr;

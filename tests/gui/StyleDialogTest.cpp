@@ -170,12 +170,14 @@ TEST(StyleDialog, FormatButtonsAndOptions) {
     EXPECT_EQ(record.languageOptions(), 0x05);
 }
 
-TEST(StyleDialog, AKindNoButtonStandsForIsKept) {
+TEST(StyleDialog, OddValuesFromARecordAreKeptUntilChanged) {
     ScriptedPrompts prompts;
     ExtensionAttributes record = CppRecord();
-    record.setFormatKind(14); // a damaged telltale record
+    record.setFormatKind(14);              // a kind no button stands for
+    record.setDisplayName("Caf\xe9 file"); // Latin-1, not UTF-8
+    const ExtensionAttributes read = record;
     EXPECT_FALSE(Edit(record, prompts, [&](ZStyleDialog& d) { Click(d, "ctl1"); }));
-    EXPECT_EQ(record.formatKind(), 14);
+    EXPECT_EQ(record, read);
 }
 
 // The Style command of an editing window: the file's lines grow on disk
