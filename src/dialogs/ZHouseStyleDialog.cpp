@@ -1,6 +1,7 @@
 #include "dialogs/ZHouseStyleDialog.h"
 
 #include "app/UserPrompts.h"
+#include "dialogs/DialogIntegers.h"
 #include "dialogs/ZHouseSampleWidget.h"
 #include "platform/QtPrinterSource.h"
 #include "print/PrintDevice.h"
@@ -23,8 +24,6 @@
 namespace marlinde {
 
 namespace {
-
-constexpr int kRangeMessage = 61714; // "Please enter an integer between %1 and %2."
 
 // The font chooser keeps to a range of sizes: a size outside it is brought
 // to the nearest allowed one and the chooser stays open to show it.
@@ -70,22 +69,6 @@ QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
     return button;
 }
 
-// The number in `edit` within [low, high], or a refusal with the range
-// message, the field selected for correction.
-bool ReadInteger(QLineEdit* edit, int low, int high, UserPrompts& prompts, int& value) {
-    bool ok = false;
-    const int number = edit->text().trimmed().toInt(&ok);
-    if (ok && number >= low && number <= high) {
-        value = number;
-        return true;
-    }
-    prompts.Ask(kRangeMessage, PromptButtons::Ok, PromptIcon::Exclamation, std::to_string(low),
-                std::to_string(high));
-    edit->selectAll();
-    edit->setFocus();
-    return false;
-}
-
 } // namespace
 
 ZHouseStyleDialog::ZHouseStyleDialog(const HouseStyleChoice& choice, PrintDevice& printer,
@@ -94,14 +77,8 @@ ZHouseStyleDialog::ZHouseStyleDialog(const HouseStyleChoice& choice, PrintDevice
     setObjectName("dlg118");
     setWindowTitle("House Style for Printing");
 
-    lineWidth_ = new QLineEdit(this);
-    lineWidth_->setObjectName("ctl1062");
-    linesPerPage_ = new QLineEdit(this);
-    linesPerPage_->setObjectName("ctl1063");
-    for (QLineEdit* edit : {lineWidth_, linesPerPage_}) {
-        edit->setMaxLength(12);
-        edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 10);
-    }
+    lineWidth_ = NewIntegerField(choice_.lineWidth, "ctl1062", this);
+    linesPerPage_ = NewIntegerField(choice_.linesPerPage, "ctl1063", this);
     auto* numbers = new QFormLayout;
     numbers->addRow("&Line width", lineWidth_);
     numbers->addRow("Lines per &page", linesPerPage_);
@@ -220,8 +197,9 @@ void ZHouseStyleDialog::ChooseFont(FontButton button) {
 void ZHouseStyleDialog::accept() {
     int lineWidth = 0;
     int linesPerPage = 0;
-    if (!ReadInteger(lineWidth_, kMinLineWidth, kMaxLineWidth, prompts_, lineWidth) ||
-        !ReadInteger(linesPerPage_, kMinLinesPerPage, kMaxLinesPerPage, prompts_, linesPerPage))
+    if (!ReadDialogInteger(lineWidth_, kMinLineWidth, kMaxLineWidth, prompts_, lineWidth) ||
+        !ReadDialogInteger(linesPerPage_, kMinLinesPerPage, kMaxLinesPerPage, prompts_,
+                           linesPerPage))
         return;
     choice_.lineWidth = lineWidth;
     choice_.linesPerPage = linesPerPage;

@@ -1,6 +1,8 @@
 #include "dialogs/ZStyleDialog.h"
 
 #include "app/UserPrompts.h"
+#include "dialogs/DialogIntegers.h"
+#include "print/HouseStyle.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,15 +15,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <string>
 
 namespace marlinde {
 
 namespace {
 
-constexpr int kRangeMessage = 61714; // "Please enter an integer between %1 and %2."
 constexpr int kNoDisplayName = 1025;
 constexpr int kMaxDisplayName = 16;
+constexpr int kMinTab = 2;
+constexpr int kMaxTab = 16;
 
 // Format buttons: their ids are the formatKind they give, Native's the
 // file's category.
@@ -29,28 +31,6 @@ constexpr int kNative = 2001;
 constexpr int kListing = 9;
 constexpr int kDump = 10;
 constexpr int kPrecis = 11;
-
-bool ReadInteger(QLineEdit* edit, int low, int high, UserPrompts& prompts, int& value) {
-    bool ok = false;
-    const int number = edit->text().trimmed().toInt(&ok);
-    if (ok && number >= low && number <= high) {
-        value = number;
-        return true;
-    }
-    prompts.Ask(kRangeMessage, PromptButtons::Ok, PromptIcon::Exclamation, std::to_string(low),
-                std::to_string(high));
-    edit->selectAll();
-    edit->setFocus();
-    return false;
-}
-
-QLineEdit* NumberEdit(int value, const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(QString::number(value), parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(12);
-    edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 10);
-    return edit;
-}
 
 QCheckBox* Check(const QString& text, const char* name, bool on, QWidget* parent) {
     auto* box = new QCheckBox(text, parent);
@@ -67,13 +47,13 @@ ZStyleDialog::ZStyleDialog(const ExtensionAttributes& record, const QString& fil
     setObjectName("dlg119");
     setWindowTitle(fileName.toUpper());
 
-    linesPerPage_ = NumberEdit(copy_.linesPerPage(), "ctl1063", this);
-    lineWidth_ = NumberEdit(copy_.lineWidth(), "ctl1062", this);
+    linesPerPage_ = NewIntegerField(copy_.linesPerPage(), "ctl1063", this);
+    lineWidth_ = NewIntegerField(copy_.lineWidth(), "ctl1062", this);
     shownName_ = QString::fromStdString(copy_.displayName());
     displayName_ = new QLineEdit(shownName_, this);
     displayName_->setObjectName("ctl1171");
     displayName_->setMaxLength(kMaxDisplayName);
-    tab_ = NumberEdit(copy_.tabSetting(), "ctl1065", this);
+    tab_ = NewIntegerField(copy_.tabSetting(), "ctl1065", this);
     auto* fields = new QFormLayout;
     fields->addRow("Lines per pa&ge", linesPerPage_);
     fields->addRow("Line &width", lineWidth_);
@@ -168,9 +148,10 @@ void ZStyleDialog::accept() {
     int linesPerPage = 0;
     int lineWidth = 0;
     int tab = 0;
-    if (!ReadInteger(linesPerPage_, 52, 120, prompts_, linesPerPage) ||
-        !ReadInteger(lineWidth_, 76, 120, prompts_, lineWidth) ||
-        !ReadInteger(tab_, 2, 16, prompts_, tab))
+    if (!ReadDialogInteger(linesPerPage_, kMinLinesPerPage, kMaxLinesPerPage, prompts_,
+                           linesPerPage) ||
+        !ReadDialogInteger(lineWidth_, kMinLineWidth, kMaxLineWidth, prompts_, lineWidth) ||
+        !ReadDialogInteger(tab_, kMinTab, kMaxTab, prompts_, tab))
         return;
     const QString name = displayName_->text();
     if (name.isEmpty()) {
