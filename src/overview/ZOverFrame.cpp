@@ -80,7 +80,6 @@ ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
     frame.AddChild(window, view);
     frame.SetOverview(view);
     ZOverview* overview = window->model_.get();
-    ConnectEditWindows(frame, app, *view, overview->schedule());
     frame.SetCommandHandler(32852, [&app, overview, &frame] {
         ZOverView::ShowStatistics(app, overview->schedule(), &frame);
     });

@@ -3,17 +3,12 @@
 #include "app/CommandIds.h"
 #include "editing/EditCommandIds.h"
 #include "editing/ZEditFrame.h"
-#include "overview/ZOverView.h"
-#include "overview/ZSchedule.h"
 #include "shell/ZMainFrame.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QObject>
-
-#include <memory>
 
 namespace marlinde {
 
@@ -70,26 +65,6 @@ void MainFrameEditHost::CommandStateChanged() {
 
 void MainFrameEditHost::ShowDescription(const std::string& text) {
     frame_.SetDescription(QString::fromStdString(text));
-}
-
-namespace {
-
-// Keeps the host for as long as the main frame lives, after its windows.
-class EditHostHolder : public QObject {
-public:
-    EditHostHolder(ZMainFrame& frame, ZSchedule& schedule)
-        : QObject(&frame), host(std::make_unique<MainFrameEditHost>(frame, &schedule)) {}
-    std::unique_ptr<MainFrameEditHost> host;
-};
-
-} // namespace
-
-void ConnectEditWindows(ZMainFrame& frame, ZApp& app, ZOverView& view, ZSchedule& schedule) {
-    auto* holder = new EditHostHolder(frame, schedule);
-    MainFrameEditHost* host = holder->host.get();
-    view.openFileDisplay = [&app, host](ZScheduledFile& file) {
-        return file.source ? OpenFileDisplay(app, *file.source, 0, host) : 0;
-    };
 }
 
 } // namespace marlinde

@@ -7,9 +7,7 @@ class QWidget;
 
 namespace marlinde {
 
-class ZApp;
 class ZMainFrame;
-class ZOverView;
 
 // The editing windows' place in the main frame: each goes into the frame's
 // window area as a child with its menus (menu 2), its description shows in
@@ -36,9 +34,5 @@ private:
     ZMainFrame& frame_;
     ZSchedule* schedule_;
 };
-
-// The overview's Display (its button, a double click, the start-up path)
-// opens the file's editing window in the main frame, hearing the schedule.
-void ConnectEditWindows(ZMainFrame& frame, ZApp& app, ZOverView& view, ZSchedule& schedule);
 
 } // namespace marlinde
