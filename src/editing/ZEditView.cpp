@@ -1,9 +1,11 @@
 #include "editing/ZEditView.h"
 
+#include "app/Messages.h"
 #include "app/UserPrompts.h"
 #include "dialogs/ZStyleDialog.h"
 #include "editing/EditCommandIds.h"
 #include "editing/EditWindowHost.h"
+#include "editing/ZLinePropertiesDialog.h"
 #include "editing/ZPageRangeBar.h"
 #include "editing/ZTitleBar.h"
 #include "engine/DisplayLineText.h"
@@ -21,6 +23,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -649,6 +652,10 @@ int ZEditView::CanInsertBefore(std::uint32_t n) {
 }
 
 void ZEditView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        RightButtonDown(event->position().toPoint());
+        return;
+    }
     if (event->button() != Qt::LeftButton || busy_ || file_ == nullptr)
         return;
     const QPoint at = event->position().toPoint();
@@ -1154,6 +1161,144 @@ void ZEditView::GoToEditor() {
         return;
     QtProgramStarter starter;
     app_.editors().LaunchEditor(file_->Name(), file_->Path(), starter);
+}
+
+// Shortcut menus -----------------------------------------------------------
+
+namespace {
+
+constexpr int kUpdate = 32864;
+constexpr int kProperties = 32865;
+constexpr int kDelete = 32866;
+constexpr int kInsert = 32867;
+constexpr int kGoTo = 32868;
+
+} // namespace
+
+QMenu* ZEditView::shortcutMenu() const {
+    return shortcutMenu_.data();
+}
+
+void ZEditView::RightButtonDown(const QPoint& at) {
+    if (busy_ || file_ == nullptr || textRect_.isEmpty() || at.y() < textRect_.top())
+        return;
+    const std::uint32_t n = LineAt(at.y());
+    if (n > last_) {
+        Notify(1059);
+        return;
+    }
+    // The table of contents cannot be edited, but its index lines lead on.
+    file_->ReadDisplayLine(n, line_);
+    std::uint32_t position = 0;
+    if (line_.state != PageModel::kIndexLine) {
+        if (n < file_->ContentsLines()) {
+            Notify(1058);
+            return;
+        }
+        if (!Updatable()) {
+            Notify(1061);
+            return;
+        }
+        if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
+            return;
+        if (line_.state != PageModel::kPageBreakLine) {
+            if (const int error = CanInsertBefore(n); error != 0) {
+                Notify(error);
+                return;
+            }
+            const std::uint32_t start = file_->PageStart(n);
+            position = start <= n ? n - start : 0;
+            file_->ReadDisplayLine(n, line_);
+        }
+    }
+    clickPoint_ = at;
+    clicked_ = DescribeLine(line_, position, file_->Attributes().linesPerPage());
+
+    struct Item {
+        int id;
+        const char* label;
+    };
+    std::vector<Item> items;
+    const char* name = nullptr;
+    switch (clicked_.kind) {
+    case LineProperties::kIndexLine:
+        name = "menu161IndexLine";
+        items = {{kGoTo, "Go to\tDbl Clk"}, {0, nullptr}, {kProperties, "Properties..."}};
+        break;
+    case LineProperties::kTextLine:
+        name = "menu161TextLine";
+        items = {{kInsert, "Insert\tDbl Clk"}, {0, nullptr}, {kProperties, "Properties..."}};
+        break;
+    case LineProperties::kSoftPageBreak:
+        name = "menu161SoftPage";
+        items = {{kUpdate, "Update\tDbl Clk"}, {0, nullptr}, {kProperties, "Properties..."}};
+        break;
+    default:
+        name = "menu161PageBreak";
+        items = {{kUpdate, "Update\tDbl Clk"},
+                 {kDelete, "Delete"},
+                 {0, nullptr},
+                 {kProperties, "Properties..."}};
+        break;
+    }
+    delete shortcutMenu_;
+    shortcutMenu_ = new QMenu(this);
+    shortcutMenu_->setObjectName(QString::fromLatin1(name));
+    for (const Item& item : items) {
+        if (item.id == 0) {
+            shortcutMenu_->addSeparator();
+            continue;
+        }
+        QAction* action = shortcutMenu_->addAction(QString::fromUtf8(item.label));
+        action->setObjectName(QStringLiteral("cmd%1").arg(item.id));
+        if (const char* prompt = CommandPrompt(item.id))
+            action->setStatusTip(QString::fromUtf8(prompt));
+        // The edits wait while a title is edited.
+        action->setEnabled(!editing_ || item.id == kGoTo || item.id == kProperties);
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnShortcutCommand(id); });
+    }
+    shortcutMenu_->popup(viewport()->mapToGlobal(at));
+}
+
+void ZEditView::OnShortcutCommand(int commandId) {
+    if (busy_ || file_ == nullptr || clicked_.line > last_)
+        return;
+    switch (commandId) {
+    case kUpdate:
+    case kInsert:
+        if (editing_)
+            return;
+        selected_ = clicked_.line;
+        AddUpdatePageBreak();
+        break;
+    case kDelete:
+        if (editing_ || !IsBreakLine(clicked_.line, kHardBreak))
+            return;
+        selected_ = clicked_.line;
+        DeleteSelectedPageBreak();
+        SelectLine(kNone, true);
+        break;
+    case kGoTo: {
+        file_->ReadDisplayLine(clicked_.line, line_);
+        if (line_.state != PageModel::kIndexLine)
+            return;
+        PageNumber page = line_.indexPage;
+        page.minor = 0;
+        const std::uint32_t to = file_->DisplayLineOfPage(page);
+        if (to != kNoDisplayLine)
+            ScrollTo(to);
+        break;
+    }
+    case kProperties: {
+        ZLinePropertiesDialog dialog(clicked_, displayFont_, headerColour_, textColour_, this);
+        dialog.exec();
+        return;
+    }
+    default:
+        return;
+    }
+    emit commandStateChanged();
 }
 
 } // namespace marlinde

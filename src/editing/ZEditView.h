@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/LineProperties.h"
 #include "engine/FileDisplayLink.h"
 #include "engine/PageModel.h"
 #include "overview/ScheduleObserver.h"
@@ -7,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <vector>
 
 class QCursor;
+class QMenu;
 
 namespace marlinde {
 
@@ -80,6 +83,14 @@ public:
     // Go to Editor: the pending page breaks are written into the source
     // first, then the file's editor starts on it.
     void GoToEditor();
+
+    // The shortcut menus: a right-button click at a point of the viewport
+    // classifies its line and opens the pop-up of its kind; the commands of
+    // the pop-up act on that line.
+    void RightButtonDown(const QPoint& at);
+    void OnShortcutCommand(int commandId);
+    const LineProperties& clickedLine() const { return clicked_; }
+    QMenu* shortcutMenu() const;
 
     // What the view shows, for the frame and the tests.
     std::uint32_t topLine() const { return top_; }
@@ -193,6 +204,9 @@ private:
     std::vector<std::string> segments_; // the line being drawn
     DisplayLine line_;                  // the line read last
     std::uint32_t pickLine_ = kNone;    // the line a click picks a word from
+    LineProperties clicked_;            // the line of the last right-button click
+    QPoint clickPoint_;
+    QPointer<QMenu> shortcutMenu_;
 };
 
 } // namespace marlinde
