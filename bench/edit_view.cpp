@@ -32,7 +32,7 @@ struct LongFile {
 
     LongFile() {
         std::ofstream(dir.Profile()) << "[Options]\n";
-        app = std::make_unique<ZApp>(dir.Profile(), prompts);
+        app = std::make_unique<ZApp>(dir.Profile(), prompts, [](int) {});
         app->Start();
         std::ofstream out(dir.Source() + "/long.c", std::ios::binary);
         for (int i = 1; i <= 60000; ++i) {

@@ -49,7 +49,7 @@ void MeasureSchedule(benchmark::State& state, int files, int lines) {
     SourceDirectory directory(files, lines);
     for (auto _ : state) {
         ScriptedPrompts prompts;
-        ZApp app(directory.Profile(), prompts);
+        ZApp app(directory.Profile(), prompts, [](int) {});
         app.Start();
         app.SetTerminateHook([](int) {});
         app.currentDirectory().RememberInProfile(false);

@@ -37,7 +37,7 @@ void PrintToPdf(benchmark::State& state) {
     QTemporaryDir dir;
     // Paginated as the program does it, with the default house style.
     marlinde::ScriptedPrompts prompts;
-    marlinde::ZApp app(dir.filePath("MARLINDE.INI").toStdString(), prompts);
+    marlinde::ZApp app(dir.filePath("MARLINDE.INI").toStdString(), prompts, [](int) {});
     app.Start();
     marlinde::ExtensionAttributes attributes;
     attributes.InitForFile(app, file.filename().string());

@@ -33,7 +33,7 @@ std::string MakeProfile() {
 
 void BM_RecordFromCachedProfile(benchmark::State& state) {
     marlinde::ScriptedPrompts prompts;
-    marlinde::ZApp app(MakeProfile(), prompts);
+    marlinde::ZApp app(MakeProfile(), prompts, [](int) {});
     app.Start();
     for (auto _ : state) {
         marlinde::ExtensionAttributes r;
@@ -46,7 +46,7 @@ BENCHMARK(BM_RecordFromCachedProfile);
 void BM_RecordFromFreshProfile(benchmark::State& state) {
     marlinde::ScriptedPrompts prompts;
     for (auto _ : state) {
-        marlinde::ZApp app(MakeProfile(), prompts);
+        marlinde::ZApp app(MakeProfile(), prompts, [](int) {});
         app.LoadSettings();
         marlinde::ExtensionAttributes r;
         r.InitForFile(app, "notes.txt");

@@ -43,9 +43,8 @@ void BM_ScheduleDirectory(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     SmallFiles& files = FilesOf(count);
     ScriptedPrompts prompts;
-    ZApp app(files.Profile(), prompts);
+    ZApp app(files.Profile(), prompts, [](int) {});
     app.Start();
-    app.SetTerminateHook([](int) {});
     app.currentDirectory().RememberInProfile(false);
     app.currentDirectory().Set(files.Source());
     std::size_t shown = 0;

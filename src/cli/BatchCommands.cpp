@@ -14,6 +14,7 @@
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
 #include "history/ZTelltale.h"
+#include "overview/OverviewWiring.h"
 #include "overview/ScheduleCommands.h"
 #include "overview/ScheduleStatistics.h"
 #include "overview/SourceFileFacts.h"
@@ -130,13 +131,12 @@ class BatchRun {
 public:
     BatchRun(const CommandLine& cl, const PrinterSourceFactory& printers)
         : cl_(cl), printers_(printers), prompts_(MakePromptOptions(cl)),
-          app_(Profile::DefaultPath(), prompts_), current_(app_.currentDirectory()),
+          // Cancel at the Retry/Cancel question gives up the write (the
+          // files stay as they were) instead of ending the process on the
+          // spot, so the run can say so and exit with its status.
+          app_(Profile::DefaultPath(), prompts_, [](int) {}), current_(app_.currentDirectory()),
           telltale_(app_.telltale()) {
         app_.Start();
-        // Cancel at the Retry/Cancel question gives up the write (the files
-        // stay as they were) instead of ending the process on the spot, so
-        // the run can say so and exit with its status.
-        app_.SetTerminateHook([](int) {});
         // A batch run leaves the windows' last directory as it was, and the
         // profile unwritten unless a setting really changes.
         current_.RememberInProfile(false);
@@ -145,7 +145,7 @@ public:
         if (const int threads = PaginationWorkers::ThreadsWanted();
             threads > 1 && cl_.command != C::Fallback)
             workers_ = std::make_unique<PaginationWorkers>(threads);
-        overview_ = std::make_unique<ZOverview>(app_, current_, telltale_, app_.pagination());
+        overview_ = MakeOverview(app_);
     }
 
     ~BatchRun() {
@@ -167,9 +167,7 @@ private:
         return o;
     }
 
-    ScheduleCommandContext Context() {
-        return {current_, telltale_, prompts_, app_.reportSoft() != 0};
-    }
+    ScheduleCommandContext Context() { return ScheduleContext(app_); }
 
     // Schedules what the paths name. False when the run must stop.
     bool Schedule();

@@ -70,7 +70,7 @@ int CategoryFromWord(const std::string& word) {
 
 int RunClassifyCommand(const CommandLine& cl) {
     NoPrompts prompts;
-    ZApp app(Profile::DefaultPath(), prompts);
+    ZApp app(Profile::DefaultPath(), prompts, ZApp::ExitProcess);
     app.Start();
     const std::string& extension = cl.paths.front();
     if (cl.paths.size() == 1)

@@ -34,7 +34,7 @@ int RunCommand(const CommandLine& cl, const PrinterSourceFactory& printers) {
     case C::Settings: {
         std::printf("Marlinde %s\n", Version());
         ScriptedPrompts prompts; // reading the settings never asks anything
-        ZApp app(Profile::DefaultPath(), prompts);
+        ZApp app(Profile::DefaultPath(), prompts, ZApp::ExitProcess);
         app.LoadSettings();
         app.LoadEditorSettings();
         std::fputs(SettingsReport(app).c_str(), stdout);

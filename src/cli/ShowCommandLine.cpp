@@ -22,7 +22,7 @@ public:
 
 int RunShowCommand(const std::string& path, const ShowOptions& options) {
     DecliningPrompts prompts;
-    ZApp app(Profile::DefaultPath(), prompts);
+    ZApp app(Profile::DefaultPath(), prompts, ZApp::ExitProcess);
     app.Start();
     // Showing a file makes its directory current (its tab setting and
     // telltale record apply); the windows' CurDir stays as it was.

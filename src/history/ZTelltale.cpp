@@ -55,9 +55,9 @@ bool NoHardLinks(int error) {
 
 } // namespace
 
-ZTelltale::ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts)
-    : directory_(directory), prompts_(prompts), terminate_([](int status) { std::_Exit(status); }) {
-}
+ZTelltale::ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts,
+                     std::function<void(int)> terminate)
+    : directory_(directory), prompts_(prompts), terminate_(std::move(terminate)) {}
 
 bool ZTelltale::RetryOrCancel(const std::string& path) {
     const PromptAnswer answer =
@@ -65,7 +65,8 @@ bool ZTelltale::RetryOrCancel(const std::string& path) {
     if (answer == PromptAnswer::Retry)
         return true;
     failure_ = kNotAvailableMessage;
-    terminate_(kTerminateStatus);
+    if (terminate_)
+        terminate_(kTerminateStatus);
     return false;
 }
 
@@ -74,7 +75,8 @@ bool ZTelltale::RetryAfter(int error, const std::string& path) {
         return RetryOrCancel(path);
     failure_ = MessageForErrno(error != 0 ? error : EIO);
     prompts_.Notify(failure_, path);
-    terminate_(kTerminateStatus);
+    if (terminate_)
+        terminate_(kTerminateStatus);
     return false;
 }
 

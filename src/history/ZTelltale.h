@@ -36,13 +36,11 @@ public:
     // The exit status when the user ends the program at the Retry/Cancel question.
     static constexpr int kTerminateStatus = 3;
 
-    ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts);
-
-    // Cancel at the Retry/Cancel question calls this (the application object
-    // routes it to its own terminate hook); by default it ends the process at
-    // once. When a replacement returns, the operation stops and
+    // Cancel at the Retry/Cancel question calls `terminate` (the application
+    // object's termination action). When it returns, the operation stops and
     // gives kNotAvailableMessage, leaving the files as they were.
-    void SetTerminateHook(std::function<void(int)> hook) { terminate_ = std::move(hook); }
+    ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts,
+              std::function<void(int)> terminate);
     // How long a lock held by another process is waited for before the user
     // is asked.
     void SetLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }

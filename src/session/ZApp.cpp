@@ -45,21 +45,23 @@ bool ReadComponent(std::string_view& s, std::uint8_t& out) {
 
 } // namespace
 
-ZApp::ZApp(std::string profilePath, UserPrompts& prompts)
+ZApp::ZApp(std::string profilePath, UserPrompts& prompts, TerminateAction terminate)
     : profile_(std::move(profilePath)), prompts_(prompts), standardList_(kDefaultStandardList),
-      currentDirectory_(*this, fileLayer_), telltale_(currentDirectory_, prompts) {
+      currentDirectory_(*this, fileLayer_),
+      telltale_(currentDirectory_, prompts, [this](int status) { Terminate(status); }),
+      terminate_(std::move(terminate)) {
     currentDirectory_.AttachTelltale(&telltale_);
     pagination_.prompts = &prompts_;
     pagination_.editHistory = &editHistory_;
-    telltale_.SetTerminateHook([this](int status) { Terminate(status); });
+}
+
+void ZApp::ExitProcess(int status) {
+    std::_Exit(status);
 }
 
 void ZApp::Terminate(int status) {
-    if (terminate_) {
+    if (terminate_)
         terminate_(status);
-        return;
-    }
-    std::_Exit(status);
 }
 
 void ZApp::Start() {

@@ -28,7 +28,13 @@ class UserPrompts;
 // temporary profile and throws it away.
 class ZApp final : public FileSettings {
 public:
-    ZApp(std::string profilePath, UserPrompts& prompts);
+    // What Terminate does: ExitProcess for the program; a test or a batch
+    // run gives an action that returns, and the operation then gives up.
+    using TerminateAction = std::function<void(int status)>;
+    // Ends the process at once with the status (std::_Exit).
+    static void ExitProcess(int status);
+
+    ZApp(std::string profilePath, UserPrompts& prompts, TerminateAction terminate);
     ZApp(const ZApp&) = delete;
     ZApp& operator=(const ZApp&) = delete;
 
@@ -147,10 +153,10 @@ public:
     const ZTelltale& telltale() const { return telltale_; }
 
     // Ends the program at once, with abnormal termination: Cancel at the
-    // Retry/Cancel question of an unavailable telltale file. Tests replace the
-    // hook to see it happen; when a replacement returns, the operation gives up.
+    // Retry/Cancel question of an unavailable telltale file. Runs the
+    // termination action given at construction; when that returns (or there
+    // is none), the operation gives up.
     void Terminate(int status);
-    void SetTerminateHook(std::function<void(int)> hook) { terminate_ = std::move(hook); }
 
     // Changes that are written to the profile at once.
     void SetStandardList(std::string list) override;
@@ -215,7 +221,7 @@ private:
     TelltaleFileLayer fileLayer_;
     ZCurrentDirectory currentDirectory_;
     ZTelltale telltale_;
-    std::function<void(int)> terminate_;
+    TerminateAction terminate_;
 };
 
 } // namespace marlinde

@@ -84,7 +84,7 @@ int RunWindows(const char* programName, const std::string& path, const WindowsSe
 
     // The settings, the first-start attribute entries, the editor settings.
     QtPrompts prompts;
-    ZApp app(Profile::DefaultPath(), prompts);
+    ZApp app(Profile::DefaultPath(), prompts, ZApp::ExitProcess);
     app.setProgramPath(QApplication::applicationFilePath().toStdString());
     IconStrip::Instance();
     app.Start();

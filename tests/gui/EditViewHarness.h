@@ -101,9 +101,8 @@ struct EditHarness {
                          bool functionPickup = false) {
         EnsureGuiApplication();
         std::ofstream(dir.File("MARLINDE.INI")) << "[Options]\n" << options;
-        app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts);
+        app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts, [](int) {});
         app->Start();
-        app->SetTerminateHook([](int) {});
         mainFrame = std::make_unique<ZMainFrame>(*app);
         mainFrame->resize(900, 640);
         auto* stand = new OverviewStandIn;

@@ -36,7 +36,7 @@ struct FrameFixture {
         EnsureApplication();
         if (!profile.empty())
             WriteFile(dir.File("MARLINDE.INI"), profile);
-        app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts);
+        app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts, [](int) {});
         app->Start();
         frame = std::make_unique<ZMainFrame>(*app);
     }

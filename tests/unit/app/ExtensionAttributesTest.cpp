@@ -236,7 +236,7 @@ struct ClassifyFixture : ProfileFixture {
         if (!extra.empty()) {
             Write(extra);
         }
-        app = std::make_unique<ZApp>(path, prompts);
+        app = std::make_unique<ZApp>(path, prompts, [](int) {});
         app->Start();
     }
     ExtensionAttributes Classify(const std::string& name) {
@@ -251,7 +251,7 @@ struct ClassifyFixture : ProfileFixture {
 TEST_F(ClassifyFixture, AProfileThatCannotBeWrittenStillKnowsTheFirstStartNames) {
     // The profile's directory would have to be made under a regular file.
     Write("x");
-    app = std::make_unique<ZApp>(path + "/sub/MARLINDE.INI", prompts);
+    app = std::make_unique<ZApp>(path + "/sub/MARLINDE.INI", prompts, [](int) {});
     app->Start();
     ExtensionAttributes r = Classify("Main.cpp");
     EXPECT_TRUE(prompts.categoryQuestions().empty());

@@ -29,7 +29,7 @@ int Show(const TempDir& dir, const std::string& name, const ShowOptions& options
     ScriptedPrompts prompts;
     if (declineQuestions)
         prompts.SetDefaultAnswer(PromptAnswer::Cancel); // as on the command line
-    ZApp app(dir.File("MARLINDE.INI"), prompts);
+    ZApp app(dir.File("MARLINDE.INI"), prompts, [](int) {});
     app.Start();
     std::ostringstream o, e;
     const int status = ShowFile(app, dir.File(name), options, o, e);
@@ -78,7 +78,7 @@ TEST(ShowCommandTest, TakesTheAttributesTheTelltaleRecorded) {
     {
         // A record made when the file was last printed 20 characters wide.
         ScriptedPrompts prompts;
-        ZApp app(dir.File("MARLINDE.INI"), prompts);
+        ZApp app(dir.File("MARLINDE.INI"), prompts, [](int) {});
         app.Start();
         app.currentDirectory().Set(dir.path());
         ExtensionAttributes recorded;

@@ -93,7 +93,7 @@ TEST(Paginate, TheApplicationsReaderAsksThroughItsPrompts) {
     TempDirectory dir;
     ScriptedPrompts prompts;
     prompts.QueueAnswer(PromptAnswer::Cancel);
-    ZApp app(dir.path() + "/MARLINDE.INI", prompts);
+    ZApp app(dir.path() + "/MARLINDE.INI", prompts, [](int) {});
     dir.Write("b.txt", std::string("a\0b\n", 4));
     ZSourceFile file(app.pagination(), dir.path(), "b.txt", MakeAttributes(kText));
     file.Paginate();

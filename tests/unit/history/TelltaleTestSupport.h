@@ -104,11 +104,10 @@ inline std::vector<PageEntry> Drain(ZPageEntryIterator& it) {
 // made `path`: the usual unit of these tests.
 struct History {
     explicit History(const std::string& path, TelltaleFileLayer* layer = nullptr)
-        : app(profileDir / "MARLINDE.INI", prompts), directory(app.currentDirectory()),
-          telltale(app.telltale()) {
+        : app(profileDir / "MARLINDE.INI", prompts, [this](int status) { terminated = status; }),
+          directory(app.currentDirectory()), telltale(app.telltale()) {
         if (layer)
             directory.SetFileLayer(*layer);
-        app.SetTerminateHook([this](int status) { terminated = status; });
         telltale.SetLockPatience(0);
         directory.Set(path);
     }

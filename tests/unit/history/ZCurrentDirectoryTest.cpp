@@ -51,7 +51,7 @@ TEST(ZCurrentDirectory, GetStartsFromCurDirOrElseTheWorkingDirectory) {
     for (const Case& c : cases) {
         TempDir profile;
         FakePrompts prompts;
-        ZApp app(profile / "MARLINDE.INI", prompts);
+        ZApp app(profile / "MARLINDE.INI", prompts, [](int) {});
         if (!c.curDir.empty())
             app.WriteProfileString("Attributes", "CurDir", c.curDir);
         EXPECT_EQ(app.currentDirectory().Get(), c.expected) << c.what;

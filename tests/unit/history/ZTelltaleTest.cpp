@@ -344,7 +344,7 @@ TEST(ZTelltaleDeathTest, CancelEndsTheProgramAtOnce) {
         {
             FakePrompts prompts; // answers Cancel
             TempDir profile;
-            ZApp app(profile / "MARLINDE.INI", prompts);
+            ZApp app(profile / "MARLINDE.INI", prompts, ZApp::ExitProcess);
             app.telltale().SetLockPatience(0);
             app.currentDirectory().Set(dir.path());
         },

@@ -6,6 +6,7 @@
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
 #include "history/ZTelltale.h"
+#include "overview/OverviewWiring.h"
 #include "overview/ScheduleCommands.h"
 #include "overview/SourceFileFacts.h"
 #include "overview/ZOverview.h"
@@ -34,12 +35,11 @@ public:
         std::string pattern =
             (std::filesystem::temp_directory_path() / "marlinde-ov-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
-        app = std::make_unique<ZApp>(root_ + "/MARLINDE.INI", prompts);
+        app = std::make_unique<ZApp>(root_ + "/MARLINDE.INI", prompts, [](int) {});
         app->Start();
-        app->SetTerminateHook([](int) {});
         current = &app->currentDirectory();
         telltale = &app->telltale();
-        overview = std::make_unique<ZOverview>(*app, *current, *telltale, app->pagination());
+        overview = MakeOverview(*app);
         Dir("src");
         current->Set(Path("src"));
     }
@@ -95,7 +95,9 @@ public:
         return nullptr;
     }
     ScheduleCommandContext Context(bool reportSoft = true) {
-        return {*current, *telltale, prompts, reportSoft};
+        ScheduleCommandContext context = ScheduleContext(*app);
+        context.reportSoft = reportSoft;
+        return context;
     }
     std::string Bytes(const std::string& relative) const {
         std::ifstream in(Path(relative), std::ios::binary);

@@ -49,7 +49,7 @@ TEST(FontProfile, HouseStyleOkWritesFontsAndOptions) {
     const std::string path = dir.File("MARLINDE.INI");
     WriteFile(path, "[Options]\nCommenting=2\nHighlighting=0\nLineWidth=90\n");
     ScriptedPrompts prompts;
-    ZApp app(path, prompts);
+    ZApp app(path, prompts, [](int) {});
     app.LoadSettings();
 
     HouseStyleChoice choice = HouseStyleChoiceFrom(app.houseStyle(), app.printingFonts());
@@ -70,7 +70,7 @@ TEST(FontProfile, HouseStyleOkWritesFontsAndOptions) {
     EXPECT_EQ(app.font(FontId::Bold), (StoredFont{"Liberation Mono", 220, 700, false}));
 
     // What a fresh start reads back.
-    ZApp again(path, prompts);
+    ZApp again(path, prompts, [](int) {});
     again.LoadSettings();
     EXPECT_EQ(again.commenting(), 1);
     EXPECT_EQ(again.lineWidth(), 80);
@@ -83,7 +83,7 @@ TEST(FontProfile, PageSetupNeedsAPrinterAndStoresOnlyOk) {
     const std::string path = dir.File("MARLINDE.INI");
     WriteFile(path, "[Options]\nCommenting=2\n");
     ScriptedPrompts prompts;
-    ZApp app(path, prompts);
+    ZApp app(path, prompts, [](int) {});
     app.LoadSettings();
     RecordingPrinterSource printer;
     printer.make = [] {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace marlinde;
 using marlinde::test::ReadFile;
@@ -29,7 +30,7 @@ struct AppFixture : ::testing::Test {
 } // namespace
 
 TEST_F(AppFixture, WithoutAProfileEverySettingHasItsDefault) {
-    ZApp app(path, prompts);
+    ZApp app(path, prompts, [](int) {});
     app.Start();
     EXPECT_EQ(app.lineWidth(), 80);
     EXPECT_EQ(app.linesPerPage(), 63);
@@ -55,7 +56,7 @@ TEST_F(AppFixture, WithoutAProfileEverySettingHasItsDefault) {
 
 TEST_F(AppFixture, FirstStartWritesTheAttributeEntriesInOrderAndASecondStartNothing) {
     {
-        ZApp app(path, prompts);
+        ZApp app(path, prompts, [](int) {});
         app.Start();
     }
     const std::string first = ReadFile(path);
@@ -98,7 +99,7 @@ TEST_F(AppFixture, FirstStartWritesTheAttributeEntriesInOrderAndASecondStartNoth
                      "OnlyBlockComments.TXT=1\n"
                      "[Options]\n"
                      "Initialized=1\n");
-    ZApp again(path, prompts);
+    ZApp again(path, prompts, [](int) {});
     again.Start();
     EXPECT_EQ(ReadFile(path), first);
     EXPECT_EQ(again.profile().writeCount(), 0);
@@ -110,7 +111,7 @@ TEST_F(AppFixture, SettingsAreReadAsWritten) {
             "Monochrome=1\nStandard=c  /\nSpecial=*.c *.h\nGroupByExtension=1\n"
             "FileDisplay=260\nReportSoft=0\nTabDefault=8\nEditor1=/usr/bin/vi\n"
             "Editor2=gedit\nExcludeFiles=*.mak\nInitialized=1\n");
-    ZApp app(path, prompts);
+    ZApp app(path, prompts, [](int) {});
     app.Start();
     EXPECT_EQ(app.lineWidth(), 100);
     EXPECT_EQ(app.linesPerPage(), 70);
@@ -131,7 +132,7 @@ TEST_F(AppFixture, SettingsAreReadAsWritten) {
 
 TEST_F(AppFixture, GarbageValuesAreKeptAsRead) {
     Profile("[Options]\nLineWidth=wide\nLinesPerPage=0\nFileDisplay=-1\nStandard=\n");
-    ZApp app(path, prompts);
+    ZApp app(path, prompts, [](int) {});
     app.LoadSettings();
     EXPECT_EQ(app.lineWidth(), 0);
     EXPECT_EQ(app.linesPerPage(), 0);
@@ -158,14 +159,14 @@ TEST_F(AppFixture, ColourEntries) {
     };
     for (const Case& c : cases) {
         Profile(std::string("[Options]\nHeaderColor=") + c.entry + "\n");
-        ZApp app(path, prompts);
+        ZApp app(path, prompts, [](int) {});
         EXPECT_EQ(app.ReadColour("HeaderColor", Colour{1, 20, 30}), c.expected) << c.entry;
     }
 }
 
 TEST_F(AppFixture, FileDisplayFilterCommands) {
     Profile("[Options]\nFileDisplay=260\nInitialized=1\n");
-    ZApp app(path, prompts);
+    ZApp app(path, prompts, [](int) {});
     app.Start();
     ASSERT_EQ(app.fileDisplay(), 0x104);
 
@@ -189,7 +190,7 @@ TEST_F(AppFixture, FileDisplayFilterCommands) {
 }
 
 TEST_F(AppFixture, ToggleCommandsWriteAtOnce) {
-    ZApp app(path, prompts);
+    ZApp app(path, prompts, [](int) {});
     app.LoadSettings();
     EXPECT_TRUE(app.OnOptionCommand(command::kGroupByExtension));
     EXPECT_EQ(app.groupByExtension(), 1);
@@ -229,4 +230,15 @@ TEST(ZAppHelp, EditingWindowContextsAreRemapped) {
         EXPECT_EQ(ZApp::HelpContext(c.context, true), c.inOverview) << c.context;
         EXPECT_EQ(ZApp::HelpContext(c.context, false), c.inEditing) << c.context;
     }
+}
+
+// The termination action is the application object's own, given when it is
+// built: a test's returns and the operation gives up; none ends nothing.
+TEST_F(AppFixture, TerminateRunsTheActionItWasBuiltWith) {
+    std::vector<int> seen;
+    ZApp app(path, prompts, [&](int status) { seen.push_back(status); });
+    app.Terminate(3);
+    EXPECT_EQ(seen, std::vector<int>{3});
+    ZApp none(path, prompts, nullptr);
+    none.Terminate(3); // still running
 }
