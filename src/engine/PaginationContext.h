@@ -20,6 +20,30 @@ struct PaginationContext {
     int softPageBreaks = 0;              // over all scheduled files
     UserPrompts* prompts = nullptr;      // none: questions are answered No
     ZEditHistory* editHistory = nullptr; // none: page-break edits are not recorded
+    bool busy = false;                   // a scan holds the reader and the scan state
+};
+
+// Holds the reader and the scan state for one scan. A scope opened while
+// another is held does not enter: the call that opened it is re-entrant (from
+// inside the scan) and meets the instances as busy.
+class PaginationBusy {
+public:
+    explicit PaginationBusy(PaginationContext& context)
+        : context_(context), entered_(!context.busy) {
+        context_.busy = true;
+    }
+    ~PaginationBusy() {
+        if (entered_)
+            context_.busy = false;
+    }
+    PaginationBusy(const PaginationBusy&) = delete;
+    PaginationBusy& operator=(const PaginationBusy&) = delete;
+
+    bool entered() const { return entered_; }
+
+private:
+    PaginationContext& context_;
+    bool entered_;
 };
 
 } // namespace marlinde

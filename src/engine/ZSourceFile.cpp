@@ -160,19 +160,37 @@ void ZSourceFile::Paginate() {
     }
     auto started = std::chrono::steady_clock::now();
     for (;;) {
-        PrepareScan();
-        if (attributes_.category() == 8) {
-            status_ = kCancelled;
-            return;
+        {
+            PaginationBusy busy(context_);
+            if (!busy.entered()) {
+                status_ = kBusy;
+                return;
+            }
+            PrepareScan();
+            if (attributes_.category() == 8) {
+                status_ = kCancelled;
+                return;
+            }
+            int open = LoadText();
+            if (open != 0) {
+                status_ = open;
+                return;
+            }
+            paginatedIdentity_ = context_.sourceIO.InputIdentity();
+            ReadAndScan();
+            context_.sourceIO.ReleaseBuffer();
+            if (status_ == kFoundBinary) {
+                // The question waits for the user; the reader is not kept
+                // open on this file meanwhile.
+                context_.sourceIO.CloseInput();
+            }
         }
-        int open = LoadText();
-        if (open != 0) {
-            status_ = open;
-            return;
+        // Asked with the reader and the scan state free: whatever runs while
+        // the question is open (another window paginating or painting) may
+        // use them.
+        if (status_ == kFoundBinary) {
+            status_ = AskAboutBinary();
         }
-        paginatedIdentity_ = context_.sourceIO.InputIdentity();
-        ReadAndScan();
-        context_.sourceIO.ReleaseBuffer();
         if (status_ == kRetryAsPrecis) {
             continue;
         }
@@ -245,7 +263,7 @@ void ZSourceFile::ReadAndScan() {
         buffer[n] = '\0';
         if (!scanner.acceptsBinary()) {
             if (std::memchr(buffer, 0, static_cast<std::size_t>(n)) != nullptr) {
-                status_ = AskAboutBinary();
+                status_ = kFoundBinary;
                 break;
             }
             if (!last) {
@@ -357,6 +375,13 @@ void ZSourceFile::SettleScanStorage() {
     firstBreak_ = &moved[0];
     lastBreak_ = &moved[nodes - 1];
     nodePool_.Clear();
+}
+
+uint32_t ZSourceFile::ReadDisplayLine(uint32_t n, DisplayLine& line) {
+    const PaginationBusy busy(context_);
+    if (!busy.entered())
+        return kDisplayBusy;
+    return pages_.ReadDisplayLine(PageInput(), n, line);
 }
 
 int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {

@@ -32,6 +32,11 @@ public:
     // PaginationStatus values besides 0 and the message ids.
     static constexpr int kDeclinedBinary = 1;
     static constexpr int kCancelled = 2;
+    // Paginate called from inside another file's scan: nothing was done.
+    static constexpr int kBusy = 3;
+    // ReadAndScan met binary data; Paginate asks about it once the scan let
+    // go of the reader.
+    static constexpr int kFoundBinary = 4;
     static constexpr int kRetryAsPrecis = 6;
     static constexpr int kMaxLines = 64000;
 
@@ -134,11 +139,13 @@ public:
     uint32_t TotalDisplayLines() const { return pages_.TotalDisplayLines(); }
     uint32_t ContentsLines() const { return pages_.ContentsLines(); }
     void SetIndexWidth(int width) { pages_.SetIndexWidth(width); }
+    // ReadDisplayLine while a scan holds the reader: `line` is left as it
+    // was, and the view paints what it read last.
+    static constexpr uint32_t kDisplayBusy = 0xFFFFFFFE;
     // Reads display line n for drawing; the display cursor, where edits and
-    // the Seek calls below work, stays where it was.
-    uint32_t ReadDisplayLine(uint32_t n, DisplayLine& line) {
-        return pages_.ReadDisplayLine(PageInput(), n, line);
-    }
+    // the Seek calls below work, stays where it was. Gives n, kNoDisplayLine
+    // beyond the last line, or kDisplayBusy.
+    uint32_t ReadDisplayLine(uint32_t n, DisplayLine& line);
     uint32_t SeekDisplayLine(uint32_t n);
     int NextDisplaySegment(std::string& segment);
     void RestartSegments() { pages_.RestartSegments(); }

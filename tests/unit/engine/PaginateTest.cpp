@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace marlinde::test {
 namespace {
 
@@ -87,6 +95,99 @@ TEST(Paginate, BinaryQuestion) {
     ZSourceFile& file = dump.Paginate("b.bin", std::string("\0\1\2", 3), MakeAttributes(10));
     EXPECT_EQ(file.PaginationStatus(), 0);
     EXPECT_TRUE(dump.prompts.questions().empty());
+}
+
+// Every display line of a file as a view reads it: draw kind and segments
+// (the first page-break line's title, the directory, left out).
+std::vector<std::string> Shown(ZSourceFile& file) {
+    std::vector<std::string> lines;
+    DisplayLine line;
+    for (uint32_t n = 0; file.ReadDisplayLine(n, line) == n; ++n) {
+        std::string text = std::to_string(line.drawKind) + "|";
+        for (const std::string& segment : line.segments)
+            text += n == 0 ? "" : segment + "|";
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+// The binary question comes once the scan has let go of the reader and the
+// scan state: a prompt that itself paginates another file and draws its
+// lines while it is open (other windows repainting under the dialog) leaves
+// both files right, and the file's directory is not locked while the user
+// thinks it over.
+TEST(Paginate, WhatRunsWhileTheBinaryQuestionIsOpenMayPaginateAndDraw) {
+    const std::string binary = std::string("printable words\n\0\0\1", 19) + "and more of them\n";
+    const std::string other = "int a;\n/** Topic */\nint b; /* c */\n";
+    // What each file gives with nothing in between.
+    ScanBench alone;
+    const auto otherAlone = Shown(alone.Paginate("other.c", other, MakeAttributes(kC)));
+    alone.prompts.QueueAnswer(PromptAnswer::Yes);
+    const auto precisAlone = Shown(alone.Paginate("b.txt", binary, MakeAttributes(kText)));
+    ASSERT_FALSE(precisAlone.empty());
+
+    struct Busy : ScriptedPrompts {
+        ScanBench* bench = nullptr;
+        std::unique_ptr<ZSourceFile> other;
+        std::vector<std::string> otherShown;
+        bool directoryFree = false;
+        PromptAnswer Ask(int id, PromptButtons buttons, PromptIcon icon, std::string_view arg1,
+                         std::string_view arg2) override {
+            const int fd = ::open(bench->dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+            directoryFree = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(fd);
+            other = std::make_unique<ZSourceFile>(bench->context, bench->dir.path(), "other.c",
+                                                  MakeAttributes(kC));
+            other->Paginate();
+            otherShown = Shown(*other);
+            return ScriptedPrompts::Ask(id, buttons, icon, arg1, arg2);
+        }
+    };
+    for (PromptAnswer answer : {PromptAnswer::Yes, PromptAnswer::No}) {
+        ScanBench bench;
+        Busy prompts;
+        prompts.bench = &bench;
+        prompts.QueueAnswer(answer);
+        bench.context.prompts = &prompts;
+        bench.dir.Write("other.c", other);
+        ZSourceFile& file = bench.Paginate("b.txt", binary, MakeAttributes(kText));
+        ASSERT_EQ(prompts.questions().size(), 1u);
+        EXPECT_TRUE(prompts.directoryFree);
+        ASSERT_TRUE(prompts.other);
+        EXPECT_EQ(prompts.other->PaginationStatus(), 0);
+        EXPECT_EQ(prompts.otherShown, otherAlone);
+        EXPECT_EQ(Shown(*prompts.other), otherAlone); // after the question, still right
+        if (answer == PromptAnswer::Yes) {
+            EXPECT_EQ(file.PaginationStatus(), 0);
+            EXPECT_EQ(Shown(file), precisAlone);
+        } else {
+            EXPECT_EQ(file.PaginationStatus(), ZSourceFile::kDeclinedBinary);
+        }
+    }
+}
+
+// While a scan holds the reader, a call from inside it is met as busy: a
+// pagination does nothing, a display read leaves the line as it was read.
+TEST(Paginate, ACallFromInsideAScanMeetsTheReaderBusy) {
+    ScanBench bench;
+    ZSourceFile& file = bench.Paginate("a.c", "int a;\nint b;\n", MakeAttributes(kC));
+    DisplayLine line;
+    ASSERT_EQ(file.ReadDisplayLine(1, line), 1u);
+    const std::vector<std::string> before = line.segments;
+    ZSourceFile second(bench.context, bench.dir.path(), "a.c", MakeAttributes(kC));
+    {
+        PaginationBusy scan(bench.context); // as the scan holds it
+        EXPECT_EQ(file.ReadDisplayLine(2, line), ZSourceFile::kDisplayBusy);
+        EXPECT_EQ(line.line, 1u);
+        EXPECT_EQ(line.segments, before);
+        second.Paginate();
+        EXPECT_EQ(second.PaginationStatus(), ZSourceFile::kBusy);
+        EXPECT_EQ(second.TotalDisplayLines(), 0u);
+    }
+    EXPECT_EQ(file.ReadDisplayLine(2, line), 2u);
+    second.ResetStatus();
+    second.Paginate();
+    EXPECT_EQ(second.PaginationStatus(), 0);
 }
 
 TEST(Paginate, TheApplicationsReaderAsksThroughItsPrompts) {
