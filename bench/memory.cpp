@@ -51,7 +51,6 @@ void MeasureSchedule(benchmark::State& state, int files, int lines) {
         ScriptedPrompts prompts;
         ZApp app(directory.Profile(), prompts, [](int) {});
         app.Start();
-        app.SetTerminateHook([](int) {});
         app.currentDirectory().RememberInProfile(false);
         app.currentDirectory().Set(directory.Source());
         ZOverview overview(app, app.currentDirectory(), app.telltale(), app.pagination());
