@@ -42,7 +42,7 @@ void RefreshOverview(benchmark::State& state) {
         std::ofstream(dir.filePath(name).toStdString()) << "int x;\n";
     }
     marlinde::ScriptedPrompts prompts;
-    marlinde::ZApp app(dir.filePath("MARLINDE.INI").toStdString(), prompts);
+    marlinde::ZApp app(dir.filePath("MARLINDE.INI").toStdString(), prompts, [](int) {});
     app.Start();
     app.currentDirectory().Set(dir.path().toStdString());
     marlinde::ZOverview overview(app, app.currentDirectory(), app.telltale(), app.pagination());

@@ -4,6 +4,7 @@
 #include "editing/ZEditView.h"
 #include "editing/ZPageRangeBar.h"
 #include "engine/ZSourceFile.h"
+#include "overview/OverviewWiring.h"
 #include "overview/ZOverView.h"
 #include "overview/ZOverview.h"
 #include "session/ZApp.h"
@@ -71,8 +72,7 @@ ZOverFrame::~ZOverFrame() {
 }
 
 ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
-    auto model =
-        std::make_unique<ZOverview>(app, app.currentDirectory(), app.telltale(), app.pagination());
+    std::unique_ptr<ZOverview> model = MakeOverview(app);
     auto* view = new ZOverView(app, *model);
     auto* window = new ZOverFrame(view);
     window->model_ = std::move(model);

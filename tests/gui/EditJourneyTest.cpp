@@ -62,7 +62,7 @@ TEST(EditJourney, InsertATitledBreakWithTheKeyboardAndPrintTheChangedPages) {
     test::EnsureGuiApplication();
     ScriptedPrompts prompts;
     {
-        ZApp app(profile, prompts);
+        ZApp app(profile, prompts, [](int) {});
         app.Start();
         ZMainFrame frame(app);
         frame.resize(900, 700);
@@ -158,7 +158,7 @@ TEST(EditJourney, AFileChangedByAnotherProgramShowsItsNewPaginationAndKeepsTheir
         fs::last_write_time(dir.File("b.c"), past);
         test::EnsureGuiApplication();
         ScriptedPrompts prompts;
-        ZApp app(dir.File("MARLINDE.INI"), prompts);
+        ZApp app(dir.File("MARLINDE.INI"), prompts, [](int) {});
         app.Start();
         ZMainFrame frame(app);
         auto* stand = new test::OverviewStandIn;
@@ -205,7 +205,7 @@ TEST(EditJourney, TheOverviewDisplaysAFileInItsEditingWindow) {
     fs::copy(MARLINDE_FIXTURES "/../../samples", samples, fs::copy_options::recursive);
     test::EnsureGuiApplication();
     ScriptedPrompts prompts;
-    ZApp app(dir.File("MARLINDE.INI"), prompts);
+    ZApp app(dir.File("MARLINDE.INI"), prompts, [](int) {});
     app.Start();
     ZMainFrame frame(app);
     frame.resize(900, 700);

@@ -33,7 +33,7 @@ struct HouseStyleFixture {
         test::EnsureApplication();
         if (!profile.empty())
             test::WriteFile(dir.File("MARLINDE.INI"), profile);
-        app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts);
+        app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts, [](int) {});
         app->Start();
         printer.make = [this] {
             auto device = std::make_unique<RecordingPrintDevice>(960, 1600, 600);

@@ -288,7 +288,7 @@ TEST(ClassificationQuestion, AnUnknownExtensionAsksOnceThroughTheCategoryDialog)
     Dialogs f;
     QtPrompts prompts;
     InstallCategoryDialog(prompts, nullptr);
-    ZApp app(f.ini(), prompts);
+    ZApp app(f.ini(), prompts, [](int) {});
     app.Start();
     int shown = 0;
     test::WhenModalShows([&](QWidget* dialog) {

@@ -204,14 +204,14 @@ TEST_F(AppFixture, ToggleCommandsWriteAtOnce) {
 }
 
 TEST_F(AppFixture, TabDefaultIsWrittenAndServesDirectoriesWithoutTheirOwn) {
-    ZApp app(path, prompts);
+    ZApp app(path, prompts, [](int) {});
     app.LoadSettings();
     ASSERT_TRUE(SetDirectoryTab(app, "/src/one", 8));
     ASSERT_TRUE(app.SetTabDefault(8));
     EXPECT_EQ(app.GetProfileInt("Paths", "/src/one", 0), 8);
     EXPECT_EQ(app.GetProfileInt("Options", "TabDefault", 0), 8);
     EXPECT_EQ(DirectoryTab(app, "/elsewhere"), 8);
-    ZApp again(path, prompts);
+    ZApp again(path, prompts, [](int) {});
     again.LoadSettings();
     EXPECT_EQ(again.tabDefault(), 8);
 }
