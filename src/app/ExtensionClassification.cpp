@@ -4,6 +4,7 @@
 #include "app/FileCategory.h"
 #include "app/FileNames.h"
 #include "app/FileSettings.h"
+#include "app/MessageId.h"
 #include "app/StandardList.h"
 #include "app/UserPrompts.h"
 
@@ -13,7 +14,7 @@ namespace marlinde {
 
 namespace {
 
-constexpr int kInvalidExtension = 1010;
+constexpr int kInvalidExtension = Id(MessageId::InvalidExtension);
 
 } // namespace
 

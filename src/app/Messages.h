@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MessageId.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,13 @@ const char* MessageText(int id);
 // (in one pass, so a replacement is never scanned again); empty for an
 // unknown id.
 std::string FormatMessage(int id, std::string_view arg1 = {}, std::string_view arg2 = {});
+inline const char* MessageText(MessageId id) {
+    return MessageText(Id(id));
+}
+inline std::string FormatMessage(MessageId id, std::string_view arg1 = {},
+                                 std::string_view arg2 = {}) {
+    return FormatMessage(Id(id), arg1, arg2);
+}
 
 // The same replacement on any text (the command prompts, the parts of the
 // property explanations).

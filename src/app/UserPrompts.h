@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MessageId.h"
+
 #include <string>
 #include <string_view>
 
@@ -39,9 +41,17 @@ public:
     // The category dialog; true for OK, false for Cancel.
     virtual bool AskCategory(CategoryRequest& request) = 0;
 
+    PromptAnswer Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
+                     std::string_view arg1 = {}, std::string_view arg2 = {}) {
+        return Ask(Id(id), buttons, icon, arg1, arg2);
+    }
+
     // A plain notice (OK button, exclamation icon), the most common message box.
     PromptAnswer Notify(int messageId, std::string_view arg1 = {}, std::string_view arg2 = {}) {
         return Ask(messageId, PromptButtons::Ok, PromptIcon::Exclamation, arg1, arg2);
+    }
+    PromptAnswer Notify(MessageId id, std::string_view arg1 = {}, std::string_view arg2 = {}) {
+        return Notify(Id(id), arg1, arg2);
     }
 };
 

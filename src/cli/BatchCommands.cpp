@@ -1,5 +1,6 @@
 #include "cli/BatchCommands.h"
 
+#include "app/MessageId.h"
 #include "app/Messages.h"
 #include "app/Profile.h"
 #include "cli/BatchProgress.h"
@@ -42,8 +43,8 @@ namespace {
 using C = CommandLine::Command;
 
 // Messages ids used here.
-constexpr int kNotFound = 1029;
-constexpr int kReasonUnknown = 1042;
+constexpr int kNotFound = Id(MessageId::NotFound);
+constexpr int kReasonUnknown = Id(MessageId::ReasonUnknown);
 
 // The program's own files are never sources to print.
 bool IsTelltaleFile(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "cli/BatchPrompts.h"
 
+#include "app/MessageId.h"
 #include "app/Messages.h"
 #include "cli/TerminalText.h"
 
@@ -12,7 +13,7 @@ namespace marlinde {
 namespace {
 
 // The binary-file question: handle it as a precis?
-constexpr int kBinaryQuestion = 1096;
+constexpr int kBinaryQuestion = Id(MessageId::BinaryQuestion);
 
 PromptAnswer Positive(PromptButtons buttons) {
     return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel

@@ -1,5 +1,6 @@
 #include "engine/SourceRewrite.h"
 
+#include "app/MessageId.h"
 #include "engine/FileLayer.h"
 #include "engine/SourceIO.h"
 
@@ -15,8 +16,8 @@ namespace marlinde {
 
 namespace {
 
-constexpr int kChangedMeanwhile = 1043;
-constexpr int kPartlyRewritten = 1044;
+constexpr int kChangedMeanwhile = Id(MessageId::ChangedMeanwhile);
+constexpr int kPartlyRewritten = Id(MessageId::PartlyRewritten);
 
 int MessageForError(int error) {
     return SourceIO::MessageForErrno(error);

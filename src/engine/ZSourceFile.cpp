@@ -1,5 +1,6 @@
 #include "engine/ZSourceFile.h"
 
+#include "app/MessageId.h"
 #include "app/UserPrompts.h"
 #include "engine/LineHash.h"
 #include "engine/PaginationContext.h"
@@ -210,8 +211,8 @@ int ZSourceFile::AskAboutBinary() {
     if (attributes_.formatKind() == ExtensionAttributes::kPrecis || context_.prompts == nullptr) {
         return kDeclinedBinary;
     }
-    switch (
-        context_.prompts->Ask(1096, PromptButtons::YesNoCancel, PromptIcon::Exclamation, name_)) {
+    switch (context_.prompts->Ask(MessageId::BinaryQuestion, PromptButtons::YesNoCancel,
+                                  PromptIcon::Exclamation, name_)) {
     case PromptAnswer::Yes:
         attributes_.setFormatKind(ExtensionAttributes::kPrecis);
         return kRetryAsPrecis;
@@ -235,7 +236,7 @@ void ZSourceFile::ReadAndScan() {
     }
     std::int64_t remaining = io.InputSize();
     if (remaining <= 0) {
-        status_ = 1097;
+        status_ = Id(MessageId::EmptyFile);
         scanner.SetScanning(false);
         return;
     }
@@ -248,7 +249,7 @@ void ZSourceFile::ReadAndScan() {
             static_cast<int>(remaining < SourceIO::kChunkSize ? remaining : SourceIO::kChunkSize);
         int got = io.Read(buffer, n, position);
         if (got < 0) {
-            status_ = 1037;
+            status_ = Id(MessageId::HardIoError);
             break;
         }
         if (got < n) {
@@ -305,7 +306,7 @@ void ZSourceFile::ReadAndScan() {
         lines += state.chunkLines;
         nonBlank += state.chunkNonBlankLines;
         if (outOfMemory_) {
-            status_ = 1042;
+            status_ = Id(MessageId::ReasonUnknown);
             break;
         }
         position += n;
@@ -316,9 +317,9 @@ void ZSourceFile::ReadAndScan() {
     }
     if (status_ == 0) {
         if (lines > kMaxLines) {
-            status_ = 1099;
+            status_ = Id(MessageId::TooManyLines);
         } else if (nonBlank == 0) {
-            status_ = 1098;
+            status_ = Id(MessageId::NoNonBlankLines);
         }
     }
     scanner.SetScanning(false);
@@ -402,7 +403,7 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
         got = io.Read(bytes, record.ByteCount(), offset);
         if (got < 0) {
             got = 0;
-            result = 1037;
+            result = Id(MessageId::HardIoError);
         }
     }
     bytes[got] = '\0';
@@ -490,7 +491,7 @@ int ZSourceFile::ValidateTitle(const char* text, int length, int& errorPosition)
             i = end;
         }
         errorPosition = characters;
-        return 1139;
+        return Id(MessageId::TitleTooLong);
     }
     return 0;
 }

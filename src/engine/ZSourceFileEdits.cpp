@@ -1,5 +1,6 @@
 #include "engine/ZSourceFile.h"
 
+#include "app/MessageId.h"
 #include "app/UserPrompts.h"
 #include "engine/LineHash.h"
 #include "engine/PaginationContext.h"
@@ -430,14 +431,14 @@ int ZSourceFile::SaveEdits() {
         return 0;
     }
     auto report = [&](int id, std::string_view second = {}) {
-        if (context_.prompts != nullptr && id >= 1000) {
+        if (context_.prompts != nullptr && IsMessageId(id)) {
             context_.prompts->Notify(id, Name(), second);
         }
     };
     if (!CanUpdate() || !DirectoryWritable() || scanner_ == nullptr || firstBreak_ == nullptr) {
         io.CloseInput();
-        report(1061);
-        return 1061;
+        report(Id(MessageId::NotUpdatable));
+        return Id(MessageId::NotUpdatable);
     }
 
     int result = io.BeginRewrite(Path(), paginatedIdentity_);
@@ -469,9 +470,9 @@ int ZSourceFile::SaveEdits() {
         // program changed it, or the failure came after the new text was in
         // place), the source is as it was and the edits stay in memory.
         struct stat st {};
-        const bool changed =
-            result == 1043 || (paginatedIdentity_.valid && ::stat(Path().c_str(), &st) == 0 &&
-                               !(FileIdentity::Of(st) == paginatedIdentity_));
+        const bool changed = result == Id(MessageId::ChangedMeanwhile) ||
+                             (paginatedIdentity_.valid && ::stat(Path().c_str(), &st) == 0 &&
+                              !(FileIdentity::Of(st) == paginatedIdentity_));
         if (!changed) {
             editsPending_ = true;
             return result;
@@ -489,7 +490,7 @@ int ZSourceFile::SaveEdits() {
     editsPending_ = false;
     ResetStatus();
     Paginate();
-    if (PaginationStatus() >= 1000) {
+    if (IsMessageId(PaginationStatus())) {
         report(PaginationStatus());
     }
     io.CloseInput();

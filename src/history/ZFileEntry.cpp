@@ -1,5 +1,6 @@
 #include "history/ZFileEntry.h"
 
+#include "app/MessageId.h"
 #include "app/Messages.h"
 #include "app/ShortNameKey.h"
 #include "history/TelltaleImage.h"
@@ -192,7 +193,7 @@ int ZFileEntry::FindInDirectory(const std::string& directory, std::string_view n
                        nm.find('/') == std::string::npos && nm.find('\0') == std::string::npos &&
                        Listed(dirFd, nm.c_str(), mask, out);
     ::close(dirFd);
-    return found ? 0 : 1029;
+    return found ? 0 : Id(MessageId::NotFound);
 }
 
 int ZFileEntry::SearchDirectory(const std::string& directory, unsigned mask,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ExtensionAttributes.h"
+#include "app/MessageId.h"
 #include "engine/ZPageEntryIterator.h"
 #include "history/TelltaleImage.h"
 
@@ -31,8 +32,8 @@ enum class TelltaleStatus : int { Unchanged = 10, Changed = 11, NeverPrinted = 1
 class ZTelltale {
 public:
     // Message ids used here.
-    static constexpr int kNotAvailableMessage = 1100;
-    static constexpr int kDamagedMessage = 1101;
+    static constexpr int kNotAvailableMessage = Id(MessageId::TelltaleNotAvailable);
+    static constexpr int kDamagedMessage = Id(MessageId::TelltaleDamaged);
     // The exit status when the user ends the program at the Retry/Cancel question.
     static constexpr int kTerminateStatus = 3;
 

@@ -1,5 +1,6 @@
 #include "overview/ScheduleCommands.h"
 
+#include "app/MessageId.h"
 #include "app/UserPrompts.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZTelltale.h"
@@ -14,11 +15,11 @@ namespace marlinde {
 
 namespace {
 
-constexpr int kConfirmPrint = 1017;
-constexpr int kConfirmUpdate = 1021;
-constexpr int kSoftBreaksOneFile = 1019;
-constexpr int kSoftBreaksFiles = 1020;
-constexpr int kFallbackQuestion = 1057;
+constexpr int kConfirmPrint = Id(MessageId::ConfirmPrint);
+constexpr int kConfirmUpdate = Id(MessageId::ConfirmUpdate);
+constexpr MessageId kSoftBreaksOneFile = MessageId::SoftBreaksOneFile;
+constexpr MessageId kSoftBreaksFiles = MessageId::SoftBreaksFiles;
+constexpr MessageId kFallbackQuestion = MessageId::FallbackQuestion;
 
 bool Accepted(PromptAnswer a) {
     return a == PromptAnswer::Ok || a == PromptAnswer::Yes;

@@ -49,7 +49,6 @@ namespace {
 
 constexpr int kDirectoryIcon = 8;
 constexpr int kOverviewHelp = 0x20003;
-constexpr int kLastPlainStatus = 7;
 
 // Command ids of the overview.
 enum : int {

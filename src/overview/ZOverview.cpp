@@ -2,6 +2,7 @@
 
 #include "app/ExtensionAttributes.h"
 #include "app/FileNames.h"
+#include "app/MessageId.h"
 #include "app/StandardList.h"
 #include "app/UserPrompts.h"
 #include "engine/PaginationContext.h"
@@ -16,14 +17,6 @@
 #include <cstdio>
 
 namespace marlinde {
-
-namespace {
-
-// Pagination statuses up to this value are not message ids: 1 the user
-// declined a binary file, 2 the user cancelled.
-constexpr int kLastPlainStatus = 7;
-
-} // namespace
 
 std::string FormatDescriptionLine(unsigned lineWidth, unsigned linesPerPage, unsigned tab,
                                   unsigned filesShown) {
@@ -125,7 +118,7 @@ int ZOverview::SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file, in
     }
     const std::string name = file.entry.Text();
     schedule_.RemoveScheduled({&dir, &file});
-    if (status <= kLastPlainStatus)
+    if (!IsMessageId(status))
         return status;
     const PromptAnswer answer =
         app_.prompts().Ask(status, PromptButtons::OkCancel, PromptIcon::Exclamation, name);
@@ -243,7 +236,7 @@ bool ZOverview::RevalidateSchedule() {
             CloseScheduledSource(pagination_);
             if (status == 0) {
                 schedule_.FileRepaginated(*file);
-            } else if (status > kLastPlainStatus) {
+            } else if (IsMessageId(status)) {
                 app_.prompts().Ask(status, PromptButtons::Ok, PromptIcon::Exclamation,
                                    ScheduledName(*file));
             }
