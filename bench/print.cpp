@@ -1,84 +1,99 @@
-// Pages per second printing a large source to PDF through the Qt device, in
-// the default house style: every line read again from disk and rescanned. The file is
-// $MARLINDE_BENCH_FILE, else a large system header.
+// Pages per second printing the system's C headers to one PDF through the
+// Cairo device, in the default house style, as --print does it: paginated
+// once, then each run lays out and draws every page (the text read once per
+// page) and writes the PDF with its fonts embedded. The files are those
+// $MARLINDE_BENCH_FILES names (one per line), else /usr/include/*.h.
 #include "app/ExtensionAttributes.h"
 #include "app/ScriptedPrompts.h"
+
+#include "device/CairoPrinterSource.h"
 #include "engine/PaginationContext.h"
 #include "engine/ZSourceFile.h"
-#include "platform/QtPrinterSource.h"
 #include "print/HouseFonts.h"
 #include "print/SourceFilePrintSource.h"
 #include "print/ZPrintJob.h"
 #include "session/ZApp.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string BenchFile() {
-    if (const char* file = std::getenv("MARLINDE_BENCH_FILE"))
-        return file;
-    for (const char* candidate : {"/usr/include/c++/12/bits/stl_algo.h", "/usr/include/stdlib.h"})
-        if (std::filesystem::exists(candidate))
-            return candidate;
-    return {};
+std::vector<std::filesystem::path> BenchFiles() {
+    std::vector<std::filesystem::path> files;
+    if (const char* list = std::getenv("MARLINDE_BENCH_FILES")) {
+        std::ifstream in(list);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                files.emplace_back(line);
+        return files;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/include", ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".h")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 void PrintToPdf(benchmark::State& state) {
-    const std::filesystem::path file = BenchFile();
-    QTemporaryDir dir;
-    // Paginated as the program does it, with the default house style.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("marlinde-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
     marlinde::ScriptedPrompts prompts;
-    marlinde::ZApp app(dir.filePath("MARLINDE.INI").toStdString(), prompts, [](int) {});
+    marlinde::ZApp app((dir / "MARLINDE.INI").string(), prompts, [](int) {});
     app.Start();
-    marlinde::ExtensionAttributes attributes;
-    attributes.InitForFile(app, file.filename().string());
     marlinde::PaginationContext context;
-    marlinde::ZSourceFile paginated(context, file.parent_path().string(), file.filename().string(),
-                                    attributes);
-    paginated.Paginate();
-    if (file.empty() || paginated.PaginationStatus() != 0) {
+    std::vector<std::unique_ptr<marlinde::ZSourceFile>> files;
+    std::vector<std::unique_ptr<marlinde::SourceFilePrintSource>> sources;
+    unsigned pages = 0;
+    for (const auto& file : BenchFiles()) {
+        marlinde::ExtensionAttributes attributes;
+        attributes.InitForFile(app, file.filename().string());
+        auto paginated = std::make_unique<marlinde::ZSourceFile>(
+            context, file.parent_path().string(), file.filename().string(), attributes);
+        paginated->Paginate();
+        if (paginated->PaginationStatus() != 0)
+            continue;
+        auto source = std::make_unique<marlinde::SourceFilePrintSource>(*paginated);
+        pages += static_cast<unsigned>(source->PagesToPrint().size());
+        files.push_back(std::move(paginated));
+        sources.push_back(std::move(source));
+    }
+    if (sources.empty()) {
         state.SkipWithError("no file to print");
         return;
     }
-    marlinde::SourceFilePrintSource source(paginated);
-    const QString pdf = dir.filePath("bench.pdf");
-    marlinde::QtPrinterSource printer;
-    printer.SetPdfOutput(pdf);
+    marlinde::CairoPrinterSource printer;
+    printer.SetPdfOutput((dir / "bench.pdf").string());
     marlinde::PrintSetup setup;
     setup.printer = &printer;
     setup.fonts = marlinde::DefaultPrintingFonts();
-    const auto pages = static_cast<unsigned>(source.PagesToPrint().size());
     for (auto _ : state) {
-        auto job = marlinde::BeginPrintJob(setup, 1, pages);
-        if (marlinde::PrintFile(job, source) != 0) {
-            state.SkipWithError("printing failed");
-            return;
+        auto job = marlinde::BeginPrintJob(setup, static_cast<unsigned>(sources.size()), pages);
+        for (auto& source : sources) {
+            if (marlinde::PrintFile(job, *source) != 0) {
+                state.SkipWithError("printing failed");
+                return;
+            }
         }
     }
+    state.counters["files"] = static_cast<double>(sources.size());
     state.counters["pages"] = pages;
     state.counters["pages_per_second"] = benchmark::Counter(
         static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

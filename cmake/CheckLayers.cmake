@@ -8,10 +8,11 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/MarlindeSources.cmake)
 
-set(layers ${MARLINDE_MODEL_DIRS} ${MARLINDE_CLI_DIRS} platform windows)
+set(layers ${MARLINDE_MODEL_DIRS} ${MARLINDE_DEVICE_DIRS} ${MARLINDE_CLI_DIRS} platform windows)
 list(LENGTH MARLINDE_MODEL_DIRS model_count)
+list(LENGTH MARLINDE_DEVICE_DIRS device_count)
 list(LENGTH MARLINDE_CLI_DIRS cli_count)
-math(EXPR qt_free_below "${model_count} + ${cli_count}")
+math(EXPR qt_free_below "${model_count} + ${device_count} + ${cli_count}")
 list(FIND layers windows windows_rank)
 
 # The layer of a file named by its path below src/ ("engine/Scanner.h").

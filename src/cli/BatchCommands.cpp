@@ -7,6 +7,8 @@
 #include "cli/BatchPrompts.h"
 #include "cli/CommandLine.h"
 #include "cli/SourceTree.h"
+#include "device/CairoPrinterSource.h"
+#include "device/CupsDestination.h"
 #include "engine/PaginationContext.h"
 #include "engine/PaginationWorkers.h"
 #include "engine/SourceIO.h"
@@ -361,6 +363,22 @@ int BatchRun::Print() {
     const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
     const std::unique_ptr<PrinterSource> printer =
         printers_(cl_.output.empty() ? std::string() : AbsolutePath(cl_.output));
+    // A printer of the print system: the one named, with the options given.
+    auto* cairo = dynamic_cast<CairoPrinterSource*>(printer.get());
+    if (cairo != nullptr) {
+        cairo->SetChosenPrinter(cl_.printer);
+        PrintOptions options;
+        for (const std::string& option : cl_.printOptions) {
+            if (!ParsePrintOption(option, options)) {
+                std::fprintf(stderr, "marlinde: -o %s is not a printer option NAME=VALUE\n",
+                             option.c_str());
+                return 1;
+            }
+        }
+        cairo->SetOptions(std::move(options));
+    }
+    const std::string noPrinter;
+    const std::string& printerName = cairo != nullptr ? cairo->lastPrinter() : noPrinter;
     BatchProgress progress(stderr, isatty(STDERR_FILENO) != 0, s.pagesToPrint);
     PrintSetup setup;
     setup.printer = printer.get();
@@ -396,7 +414,8 @@ int BatchRun::Print() {
     case CommandResult::Done:
         std::printf("Printed %s from %u %s%s%s.\n", PageCountText(s.pagesToPrint).c_str(),
                     s.filesToPrint, s.filesToPrint == 1 ? "file" : "files",
-                    cl_.output.empty() ? "" : " to ", cl_.output.c_str());
+                    cl_.output.empty() && printerName.empty() ? "" : " to ",
+                    cl_.output.empty() ? printerName.c_str() : cl_.output.c_str());
         return ExitStatus(true);
     case CommandResult::Nothing:
         std::printf("Nothing to print: no page changed since it was last printed%s.\n",
@@ -405,10 +424,15 @@ int BatchRun::Print() {
     case CommandResult::Declined:
         return 1;
     default:
+        if (!printerName.empty() && cairo->lastFailure() != 0)
+            std::fprintf(stderr, "marlinde: the printer %s did not take the job: %s\n",
+                         printerName.c_str(),
+                         cairo->lastFailureDetail().empty() ? "no reason given"
+                                                            : cairo->lastFailureDetail().c_str());
         std::fputs("marlinde: printing failed or was cancelled; nothing was recorded, so the "
                    "same pages print again next time\n",
                    stderr);
-        if (cl_.output.empty())
+        if (cl_.output.empty() && printerName.empty())
             std::fputs("marlinde: to print to a PDF file, give --output FILE.pdf\n", stderr);
         return 1;
     }
@@ -501,6 +525,26 @@ int BatchRun::Run() {
 }
 
 } // namespace
+
+int ListPrintersCommand() {
+    const std::vector<PrinterEntry> printers = ListPrinters();
+    if (printers.empty()) {
+        std::puts("No printer is set up; print to a PDF file with --output FILE.pdf.");
+        return 0;
+    }
+    for (const PrinterEntry& p : printers) {
+        std::string line = p.name;
+        if (p.isDefault)
+            line += "  (default)";
+        if (!p.description.empty() && p.description != p.name)
+            line += "  " + p.description;
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 32 || c == 127)
+                c = '?';
+        std::puts(line.c_str());
+    }
+    return 0;
+}
 
 int RunBatch(const CommandLine& commandLine, const PrinterSourceFactory& printers) {
     BatchRun run(commandLine, printers);

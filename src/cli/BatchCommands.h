@@ -19,5 +19,7 @@ using PrinterSourceFactory =
 // Runs one batch command (print, update, fallback, status, stats, show) and
 // gives the exit status: 0 success, 1 a refused or failed action.
 int RunBatch(const CommandLine& commandLine, const PrinterSourceFactory& printers);
+// --list-printers: the printers CUPS offers, the default marked.
+int ListPrintersCommand();
 
 } // namespace marlinde

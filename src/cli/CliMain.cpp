@@ -45,6 +45,8 @@ int RunCommand(const CommandLine& cl, const PrinterSourceFactory& printers) {
         return RunClassifyCommand(cl);
     case C::Show:
         return RunShowCommand(cl.paths.front(), ShowOptions{cl.kinds, cl.width});
+    case C::ListPrinters:
+        return ListPrintersCommand();
     default:
         return RunBatch(cl, printers);
     }

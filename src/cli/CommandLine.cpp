@@ -14,11 +14,17 @@ struct CommandName {
 };
 
 constexpr CommandName kCommands[] = {
-    {"--help", CommandLine::Command::Help},         {"--version", CommandLine::Command::Version},
-    {"--settings", CommandLine::Command::Settings}, {"--print", CommandLine::Command::Print},
-    {"--update", CommandLine::Command::Update},     {"--fallback", CommandLine::Command::Fallback},
-    {"--status", CommandLine::Command::Status},     {"--stats", CommandLine::Command::Stats},
-    {"--show", CommandLine::Command::Show},         {"--classify", CommandLine::Command::Classify},
+    {"--help", CommandLine::Command::Help},
+    {"--version", CommandLine::Command::Version},
+    {"--settings", CommandLine::Command::Settings},
+    {"--print", CommandLine::Command::Print},
+    {"--update", CommandLine::Command::Update},
+    {"--fallback", CommandLine::Command::Fallback},
+    {"--status", CommandLine::Command::Status},
+    {"--stats", CommandLine::Command::Stats},
+    {"--show", CommandLine::Command::Show},
+    {"--classify", CommandLine::Command::Classify},
+    {"--list-printers", CommandLine::Command::ListPrinters},
 };
 
 bool ParseWidth(std::string_view text, int& width) {
@@ -95,7 +101,26 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         if (arg == "-h") {
             result.command = CommandLine::Command::Help;
             commandGiven = true;
-        } else if (arg == "--output" || arg == "-o") {
+        } else if (arg == "-o") {
+            // As for lp: a printer option, NAME=VALUE.
+            if (!takeValue(arg))
+                return false;
+            const auto eq = value.find('=');
+            if (eq == 0 || eq == std::string_view::npos || eq + 1 == value.size()) {
+                error = "-o needs a printer option NAME=VALUE (the PDF file is given with "
+                        "--output)";
+                return false;
+            }
+            result.printOptions.emplace_back(value);
+        } else if (arg == "--printer") {
+            if (!takeValue(arg))
+                return false;
+            if (value.empty()) {
+                error = "--printer needs a printer's name";
+                return false;
+            }
+            result.printer = std::string(value);
+        } else if (arg == "--output") {
             if (!takeValue(arg))
                 return false;
             if (value.empty()) {
@@ -159,6 +184,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
         error = "--output belongs to --print";
         return false;
     }
+    if ((!result.printer.empty() || !result.printOptions.empty()) && cmd != C::Print) {
+        error = "--printer and -o belong to --print";
+        return false;
+    }
+    if (!result.printer.empty() && outputGiven) {
+        error = "give --printer or --output, not both";
+        return false;
+    }
     if ((result.kinds || result.width) && cmd != C::Show) {
         error = "--kinds and --width belong to --show";
         return false;
@@ -202,6 +235,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& result, st
             return false;
         }
         return true;
+    case C::ListPrinters:
+        if (!result.paths.empty() || result.yes || result.precis || result.all) {
+            error = "--list-printers takes nothing else";
+            return false;
+        }
+        return true;
     case C::Fallback:
     case C::Show:
         if (result.paths.size() != 1) {
@@ -222,7 +261,8 @@ std::string UsageText() {
     return R"usage(Usage:
   marlinde [FILE]                   open the windows (and FILE in an editing window);
                                     a running Marlinde is given FILE instead
-  marlinde --print PATH... [--output FILE.pdf] [--all] [-r] [--yes] [--precis]
+  marlinde --print PATH... [--output FILE.pdf | --printer NAME] [-o OPTION=VALUE]...
+                    [--all] [-r] [--yes] [--precis]
   marlinde --update PATH... [--all] [-r] [--yes] [--precis]
   marlinde --fallback DIR [--yes]
   marlinde --status PATH... [--all] [-r] [--precis]
@@ -230,6 +270,7 @@ std::string UsageText() {
   marlinde --show FILE [--kinds] [--width N]
   marlinde --settings
   marlinde --classify EXT [CATEGORY [--name NAME] [--comment CODE]]
+  marlinde --list-printers
   marlinde --help | --version
 
 Marlinde divides sources into numbered pages, keeps a signature of every printed
@@ -244,8 +285,10 @@ Commands:
                     Standard, Special); with --all every file.  A file named
                     on the command line is scheduled whatever the filter says.
                     The pages go to FILE.pdf when --output is given, else to the
-                    default printer (without one, the command fails and asks
-                    for --output).  When no page needs printing nothing is
+                    printer --printer names, else to the default printer
+                    (without one, the command fails and asks for --output).
+                    A printer gets the same PDF through CUPS; the pages are
+                    recorded only when CUPS accepted the whole job.  When no page needs printing nothing is
                     printed, no PDF file is written (an existing one is left
                     alone), and the telltale files are rewritten all the same.
                     When printing fails or is cancelled (Ctrl+C) nothing is
@@ -276,9 +319,13 @@ Commands:
                     standard list; its language options take their defaults.
                     Files printed before keep the attributes their telltale
                     file recorded.  Without CATEGORY, show what EXT is now.
+  --list-printers   The printers CUPS offers, one a line, the default marked.
 
 Options:
   --output FILE.pdf  Write the print to this PDF file.
+  --printer NAME     Print on this printer instead of the default one.
+  -o OPTION=VALUE    A printer option for CUPS, as lp takes it: sides=two-sided-
+                     long-edge, number-up=2, media=A4, copies=2 (repeatable).
   --all              Take every file of a directory, not only those the filter shows.
   --recursive, -r    Take every directory below a directory too, in name order,
                      each with its own telltale file: one question and one
@@ -300,8 +347,7 @@ skipped with a message (no question is asked); an unavailable telltale file
 
 Messages go to standard error, results to standard output.  While printing,
 one line per file and page goes to standard error when it is a terminal.
-No display is needed: without DISPLAY or WAYLAND_DISPLAY, and always for the
-commands above, Qt's offscreen platform is used and no window is opened.
+No display is needed: the commands above never open a window.
 
 Settings (filters, house style, fonts) come from the profile MARLINDE.INI:
 $MARLINDE_INI, else $XDG_CONFIG_HOME/marlinde/MARLINDE.INI, else

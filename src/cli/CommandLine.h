@@ -20,11 +20,14 @@ struct CommandLine {
         Stats,
         Show,
         Classify,
+        ListPrinters,
     };
 
     Command command = Command::Windows;
     std::vector<std::string> paths;
-    std::string output;     // --output FILE.pdf
+    std::string output;                    // --output FILE.pdf
+    std::string printer;                   // --printer NAME
+    std::vector<std::string> printOptions; // -o NAME=VALUE, in order, for the printer
     bool all = false;       // a directory contributes every file, not the profile's filter
     bool yes = false;       // confirmations and warnings answered OK/Yes when no one can be asked
     bool precis = false;    // binary files printed as a precis instead of skipped

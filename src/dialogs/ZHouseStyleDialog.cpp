@@ -3,7 +3,7 @@
 #include "app/UserPrompts.h"
 #include "dialogs/DialogIntegers.h"
 #include "dialogs/ZHouseSampleWidget.h"
-#include "platform/QtPrinterSource.h"
+#include "device/CairoPrinterSource.h"
 #include "print/PrintDevice.h"
 #include "session/PageSetupCommand.h"
 #include "session/ZApp.h"
@@ -223,10 +223,10 @@ int RunPageSetup(ZApp& app, PrinterSource& printer, QWidget* parent) {
     });
 }
 
-int RunPageSetup(ZApp& app, QtPrinterSource& printer, QWidget* parent) {
+int RunPageSetup(ZApp& app, CairoPrinterSource& printer, QWidget* parent) {
     struct Measuring : PrinterSource {
-        QtPrinterSource& run;
-        explicit Measuring(QtPrinterSource& source) : run(source) {}
+        CairoPrinterSource& run;
+        explicit Measuring(CairoPrinterSource& source) : run(source) {}
         int PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) override {
             return run.MeasuringDeviceContext(device);
         }

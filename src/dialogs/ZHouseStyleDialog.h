@@ -11,7 +11,7 @@ namespace marlinde {
 
 class PrintDevice;
 class PrinterSource;
-class QtPrinterSource;
+class CairoPrinterSource;
 class UserPrompts;
 class ZApp;
 class ZHouseSampleWidget;
@@ -64,6 +64,6 @@ private:
 int RunPageSetup(ZApp& app, PrinterSource& printer, QWidget* parent);
 // The same over the run's Qt printer: with no printer at all the capacities
 // are those of the PDF device printing falls back to.
-int RunPageSetup(ZApp& app, QtPrinterSource& printer, QWidget* parent);
+int RunPageSetup(ZApp& app, CairoPrinterSource& printer, QWidget* parent);
 
 } // namespace marlinde

@@ -19,7 +19,7 @@
 #include "overview/ScheduleStatistics.h"
 #include "overview/SourceFileFacts.h"
 #include "overview/ZOverListView.h"
-#include "platform/QtPrinterSource.h"
+#include "device/CairoPrinterSource.h"
 #include "session/SetDirectoryTab.h"
 #include "session/ZApp.h"
 #include "shell/ZMainFrame.h"
@@ -893,10 +893,11 @@ ZOverView::WithPrinter(const std::function<CommandResult(SchedulePrinter&)>& com
     if (!printer) {
         if (!ownPrinter_) {
             // The system's default printer, else a PDF whose name is asked.
-            auto source = std::make_unique<QtPrinterSource>();
+            auto source = std::make_unique<CairoPrinterSource>();
             source->askOutputFile = [this] {
                 return QFileDialog::getSaveFileName(this, "Print to PDF", QString(),
-                                                    "PDF files (*.pdf)");
+                                                    "PDF files (*.pdf)")
+                    .toStdString();
             };
             ownPrinter_ = std::move(source);
         }

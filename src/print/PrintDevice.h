@@ -41,6 +41,15 @@ public:
     int failureMessage() const { return failureMessage_; }
     const std::string& failureName() const { return failureName_; }
 
+    // What a PDF keeps besides the pages; other devices ignore it. The title
+    // is set before the document starts. A bookmark goes to the current page,
+    // `level` 0 at the top and each level under the last bookmark of the level
+    // above; a link makes the rectangle on the current page go to `page`
+    // (1-based, a page of this document).
+    virtual void SetTitle(std::string_view) {}
+    virtual void AddBookmark(int /*level*/, std::string_view /*title*/) {}
+    virtual void AddLink(int /*x*/, int /*y*/, int /*width*/, int /*height*/, int /*page*/) {}
+
     // Asked between spooling steps; false means abort.
     virtual void SetAbortProcedure(std::function<bool()> procedure) {
         abort_ = std::move(procedure);

@@ -40,6 +40,16 @@ public:
     virtual int LineWidth() const = 0;
     virtual int LinesPerPage() const = 0;
 
+    // Of the cursor's page: the kind of the break that starts it (a
+    // PageBreakKind, 0 for a soft break) and the title of its topic.
+    virtual int CurrentPageBreakKind() { return 0; }
+    virtual std::string CurrentPageTitle() { return {}; }
+    // The page the cursor's display line points at when it is an index line
+    // of the table of contents, else 0.
+    virtual std::uint32_t IndexPageNumber() { return 0; }
+    // The directory that holds the file.
+    virtual std::string Directory() const { return {}; }
+
     // Marks the file as being printed for the duration of the run of its pages.
     virtual void SetBeingPrinted(bool) {}
 };

@@ -108,6 +108,13 @@ public:
     bool EndPage() override { return target_.EndPage(); }
     bool EndDocument() override { return target_.EndDocument(); }
     void AbortDocument() override { target_.AbortDocument(); }
+    void SetTitle(std::string_view text) override { target_.SetTitle(text); }
+    void AddBookmark(int level, std::string_view text) override {
+        target_.AddBookmark(level, text);
+    }
+    void AddLink(int x, int y, int width, int height, int page) override {
+        target_.AddLink(x, y, width, height, page);
+    }
     void SetAbortProcedure(std::function<bool()> procedure) override {
         target_.SetAbortProcedure(std::move(procedure));
     }

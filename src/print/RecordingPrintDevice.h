@@ -35,7 +35,23 @@ public:
     std::function<void(int page)> onEndPage;
     std::function<void(int page)> afterEndPage;
 
+    struct Bookmark {
+        int page = 0;
+        int level = 0;
+        std::string title;
+        bool operator==(const Bookmark&) const = default;
+    };
+    struct Link {
+        int page = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        int target = 0;
+        bool operator==(const Link&) const = default;
+    };
+
     std::vector<DrawnText> texts;
+    std::string title;
+    std::vector<Bookmark> bookmarks;
+    std::vector<Link> links;
     std::vector<std::string> events; // "StartDocument A.C", "StartPage", ...
     std::string documentName;
     int pagesStarted = 0;
@@ -53,6 +69,13 @@ public:
     bool EndPage() override;
     bool EndDocument() override;
     void AbortDocument() override;
+    void SetTitle(std::string_view text) override { title = text; }
+    void AddBookmark(int level, std::string_view text) override {
+        bookmarks.push_back(Bookmark{pagesStarted, level, std::string(text)});
+    }
+    void AddLink(int x, int y, int width, int height, int page) override {
+        links.push_back(Link{pagesStarted, x, y, width, height, page});
+    }
 
     // The texts drawn on one page, in drawing order.
     std::vector<DrawnText> TextsOnPage(int page) const;

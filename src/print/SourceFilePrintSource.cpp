@@ -23,6 +23,7 @@ std::vector<std::uint32_t> SourceFilePrintSource::PagesToPrint() {
 }
 
 unsigned SourceFilePrintSource::DisplayLineOfPage(std::uint32_t page) {
+    textOpenForPage_ = false;
     return file_.DisplayLineOfPage(PageNumber::FromKey(static_cast<std::int32_t>(page)));
 }
 
@@ -41,7 +42,11 @@ int SourceFilePrintSource::NextDisplaySegment(std::string& segment) {
 }
 
 int SourceFilePrintSource::LoadText() {
-    return file_.LoadText();
+    if (textOpenForPage_)
+        return 0;
+    const int result = file_.LoadText();
+    textOpenForPage_ = result == 0;
+    return result;
 }
 
 unsigned SourceFilePrintSource::SourceLineNumber(unsigned line) {
@@ -74,6 +79,22 @@ int SourceFilePrintSource::LineWidth() const {
 
 int SourceFilePrintSource::LinesPerPage() const {
     return file_.Attributes().linesPerPage();
+}
+
+int SourceFilePrintSource::CurrentPageBreakKind() {
+    return file_.PageBreakKind();
+}
+
+std::string SourceFilePrintSource::CurrentPageTitle() {
+    return std::string(file_.CurrentPageTitle());
+}
+
+std::uint32_t SourceFilePrintSource::IndexPageNumber() {
+    return static_cast<std::uint32_t>(file_.IndexPageNumber().Key());
+}
+
+std::string SourceFilePrintSource::Directory() const {
+    return file_.Directory();
 }
 
 } // namespace marlinde

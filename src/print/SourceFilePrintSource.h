@@ -7,7 +7,8 @@ namespace marlinde {
 class ZSourceFile;
 
 // A paginated source file as the print engine reads it: the pages due for
-// printing, and each display line read again from disk and rescanned.
+// printing, and each display line read again from disk and rescanned (the
+// file opened once per page).
 class SourceFilePrintSource : public PrintSource {
 public:
     explicit SourceFilePrintSource(ZSourceFile& file);
@@ -27,10 +28,17 @@ public:
     std::int64_t LastWriteTime() const override { return time_; }
     int LineWidth() const override;
     int LinesPerPage() const override;
+    int CurrentPageBreakKind() override;
+    std::string CurrentPageTitle() override;
+    std::uint32_t IndexPageNumber() override;
+    std::string Directory() const override;
 
 private:
     ZSourceFile& file_;
     std::int64_t time_ = 0;
+    // The text was opened for the page being printed: the lines after its
+    // first need not open it again.
+    bool textOpenForPage_ = false;
 };
 
 } // namespace marlinde

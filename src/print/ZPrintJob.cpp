@@ -1,6 +1,7 @@
 #include "print/ZPrintJob.h"
 
 #include "app/UserPrompts.h"
+#include "engine/PageBreak.h"
 #include "engine/PageModel.h"
 #include "engine/PageNumber.h"
 #include "print/PrintProgress.h"
@@ -77,9 +78,12 @@ int ZPrintJob::PrintFile(PrintSource& file) {
     fileDate_ = FormatFileDate(file.LastWriteTime());
     fileName_ = UpperCase(file.FileName());
     file.SetBeingPrinted(true);
+    due_ = file.PagesToPrint();
+    firstDocumentPage_ = pagesStarted_ + 1;
+    inGroup_ = false;
     int result = Layout();
     if (result == 0) {
-        for (std::uint32_t page : file.PagesToPrint()) {
+        for (std::uint32_t page : due_) {
             result = PrintPage(page);
             if (result != 0)
                 break;
@@ -168,7 +172,35 @@ bool ZPrintJob::AbortProcedure() {
     return !progress->Cancelled();
 }
 
+int ZPrintJob::DocumentPageOf(std::uint32_t page) const {
+    const auto at = std::lower_bound(due_.begin(), due_.end(), page);
+    if (at == due_.end() || *at != page)
+        return 0;
+    return ClampToInt(firstDocumentPage_ + static_cast<long long>(at - due_.begin()));
+}
+
+void ZPrintJob::AddBookmarks() {
+    // The file at the top, at its first page printed; its topics under it,
+    // and the topics after a group topic under that group.
+    if (pagesStarted_ == firstDocumentPage_)
+        device_->AddBookmark(0, fileName_ + "  " + file_->DisplayName());
+    const int kind = file_->CurrentPageBreakKind();
+    if (kind == kGroupTopicBreak) {
+        device_->AddBookmark(1, file_->CurrentPageTitle());
+        inGroup_ = true;
+    } else if (kind == kTopicBreak) {
+        device_->AddBookmark(inGroup_ ? 2 : 1, file_->CurrentPageTitle());
+    }
+}
+
 int ZPrintJob::StartDocument() {
+    // A PDF names the print; the document (the job in a print queue) the
+    // first file printed.
+    const std::string directory = file_->Directory();
+    device_->SetTitle("Marlinde: " + (directory.empty() ? fileName_ : directory) +
+                      " \xE2\x80\x94 " + std::to_string(fileCount_) +
+                      (fileCount_ == 1 ? " file, " : " files, ") + std::to_string(pageCount_) +
+                      (pageCount_ == 1 ? " page" : " pages"));
     if (!device_->StartDocument(fileName_))
         return 1135;
     documentOpen_ = true;
@@ -196,6 +228,8 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
     const unsigned lines = found ? file_->DisplayLinesOfCurrentPage() : 0;
     if (!device_->StartPage())
         return 1133;
+    if (found)
+        AddBookmarks();
     for (unsigned row = 0; row < lines; ++row) {
         currentLine_ = first + row;
         file_->SeekDisplayLine(currentLine_);
@@ -249,6 +283,10 @@ void ZPrintJob::PrintLine(int row) {
     }
 
     const int y = ClampToInt(textRect_.top + static_cast<long long>(row - 1) * lineHeight_);
+    if (const std::uint32_t target = file_->IndexPageNumber(); target != 0)
+        if (const int page = DocumentPageOf(target); page != 0)
+            device_->AddLink(textRect_.left, y, textRect_.right - textRect_.left, lineHeight_,
+                             page);
     long long column = 0;
     for (int i = 0; i < kMaxSegments && !segment.empty(); ++i) {
         device_->SelectFont(i % 2 == 0 ? *first : *second);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marlinde {
 
@@ -95,6 +96,15 @@ private:
     std::string pageText_;
     unsigned currentLine_ = 0;
     bool documentOpen_ = false;
+    // The current file's due pages and the document page of the first: where
+    // bookmarks and the index lines' links go.
+    std::vector<std::uint32_t> due_;
+    unsigned firstDocumentPage_ = 0;
+    bool inGroup_ = false; // a group topic of this file was bookmarked
+    // The document page that prints `page` of the current file; 0 when it
+    // does not print in this run.
+    int DocumentPageOf(std::uint32_t page) const;
+    void AddBookmarks();
 };
 
 // Opens a run for that many files and pages. The job exists even when no

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Prints through a real print system: a private cupsd (its own configuration,
 # spool and socket in a temporary directory) with a cups-pdf queue as the
-# default printer. Marlinde prints to the default printer through Qt and CUPS;
-# the PDF that cups-pdf writes must have the pages printed. Skipped (77) when
+# default printer. Marlinde prints to the default printer through libcups;
+# the PDF that cups-pdf writes must have the pages printed; a CUPS option is
+# passed on (number-up=2 halves the sheets); a queue that refuses the job gets
+# nothing recorded. Skipped (77) when
 # cupsd cannot be had or started here.
 set -u
 marlinde=$1
@@ -110,13 +112,48 @@ else
     }
 fi
 
-pdf=""
-for _ in $(seq 1 150); do
-    pdf=$(find "$outdir" -maxdepth 1 -iname "${job}*.pdf" 2>/dev/null | head -n 1)
-    if [ -n "$pdf" ] && ! lpstat -o 2>/dev/null | grep -q .; then break; fi
-    sleep 0.2
-done
+# The PDF cups-pdf wrote for the job named $1 (waits for the queue).
+output_of() {
+    local found=""
+    for _ in $(seq 1 150); do
+        found=$(find "$outdir" -maxdepth 1 -iname "$1*.pdf" 2>/dev/null | head -n 1)
+        if [ -n "$found" ] && ! lpstat -o 2>/dev/null | grep -q .; then break; fi
+        sleep 0.2
+    done
+    printf '%s' "$found"
+}
+pdf=$(output_of "${job}[._]")
 [ -n "$pdf" ] || fail "cups-pdf wrote no PDF"
 pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
 [ "$pages" = 4 ] || fail "expected 4 pages, cups-pdf wrote ${pages:-none}"
 echo "OK: 4 pages through CUPS"
+
+# The printer named, with a CUPS option: two pages on each sheet.
+cp "$src" "$work/${job}b.c"
+"$marlinde" --print "$work/${job}b.c" --yes --printer marlinde-pdf -o number-up=2 \
+    </dev/null >"$work/out.txt" 2>"$work/err.txt" || {
+    cat "$work/err.txt"
+    fail "printing with -o number-up=2 failed"
+}
+grep -q "to marlinde-pdf" "$work/out.txt" || fail "no printer named: $(cat "$work/out.txt")"
+pdf=$(output_of "${job}b[._]")
+[ -n "$pdf" ] || fail "cups-pdf wrote no PDF for number-up=2"
+pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
+[ "$pages" = 2 ] || fail "number-up=2: expected 2 sheets, cups-pdf wrote ${pages:-none}"
+echo "OK: number-up=2 gives 2 sheets"
+
+# A queue that refuses jobs: the run says so, fails, and records nothing.
+cupsreject marlinde-pdf >/dev/null 2>&1 || lpadmin -p marlinde-pdf -o printer-is-accepting-jobs=false
+cp "$src" "$work/${job}c.c"
+if "$marlinde" --print "$work/${job}c.c" --yes </dev/null >"$work/out.txt" 2>"$work/err.txt"; then
+    fail "a refused job was reported as printed: $(cat "$work/out.txt")"
+fi
+grep -q "marlinde-pdf did not take the job" "$work/err.txt" || fail "no reason: $(cat "$work/err.txt")"
+grep -q "nothing was recorded" "$work/err.txt" || fail "not said: $(cat "$work/err.txt")"
+"$marlinde" --status "$work/${job}c.c" </dev/null >"$work/out.txt" 2>/dev/null
+grep -q "changed-pages .*(4)" "$work/out.txt" || fail "the refused pages were recorded: $(cat "$work/out.txt")"
+echo "OK: a refused job records nothing"
+
+"$marlinde" --list-printers >"$work/out.txt" || fail "--list-printers failed"
+grep -qx "marlinde-pdf  (default).*" "$work/out.txt" || fail "--list-printers: $(cat "$work/out.txt")"
+echo "OK: --list-printers"

@@ -8,7 +8,7 @@ set -euo pipefail
 
 dir="$work/src"
 mkdir -p "$dir"
-# Some fifty pages: far more PDF than 64 KiB hold.
+# Some fifty pages: far more PDF than 64 KiB hold (written in several pieces).
 for i in $(seq 1 3000); do
     echo "int value$i = $i; /* line $i of a long source */"
 done >"$dir/long.c"
@@ -75,9 +75,9 @@ if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
         set -e
         err=$(cat "$work/stderr")
     }
-    inject write ENOSPC 20 --print "$dir/long.c" --output "$pdf" --yes
+    inject write ENOSPC 2 --print "$dir/long.c" --output "$pdf" --yes
     failed_print "a write fails (ENOSPC)" "Disk Full" ""
-    inject write EIO 40 --print "$dir/long.c" --output "$pdf" --yes
+    inject write EIO 4 --print "$dir/long.c" --output "$pdf" --yes
     failed_print "a write fails (EIO)" "Hard I/O Error" ""
     echo earlier >"$pdf"
     inject fsync EIO "" --print "$dir/long.c" --output "$pdf" --yes

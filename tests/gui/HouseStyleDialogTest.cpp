@@ -1,14 +1,12 @@
 #include "FrameTestSupport.h"
 #include "dialogs/ZHouseStyleDialog.h"
-#include "platform/QtPrintDevice.h"
-#include "platform/QtPrinterSource.h"
+#include "device/CairoPrinterSource.h"
+#include "device/CupsDestination.h"
 #include "print/RecordingPrintDevice.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -247,17 +245,17 @@ TEST(HouseStyleDialog, TextFontButtonSetsTheThreeTextFontsInItsSizes) {
 
 TEST(HouseStyleDialog, WithoutAPrinterTheCapacitiesComeFromAnA4PdfPage) {
     test::EnsureApplication();
-    if (!QPrinterInfo::defaultPrinter().isNull())
+    if (!DefaultPrinter().empty())
         GTEST_SKIP() << "a printer is installed";
-    QtPrinterSource source;
+    CairoPrinterSource source;
     std::unique_ptr<PrintDevice> device;
     EXPECT_EQ(source.PrinterDeviceContext(device), 1128);
     ASSERT_EQ(source.MeasuringDeviceContext(device), 0);
-    auto* qt = dynamic_cast<QtPrintDevice*>(device.get());
-    ASSERT_NE(qt, nullptr);
-    const QPageLayout layout = qt->printer().pageLayout();
-    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
-    EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+    ASSERT_NE(device, nullptr);
+    // A4 portrait inside the margins: taller than wide, in the ratio of the
+    // sheet less 6.35 mm on each side.
+    const double ratio = double(device->PrintableHeight()) / device->PrintableWidth();
+    EXPECT_NEAR(ratio, (297.0 - 12.7) / (210.0 - 12.7), 0.01);
     const HouseStyleCapacities capacities = ComputeCapacities(*device, DefaultPrintingFonts());
     // The defaults fit an A4 page.
     EXPECT_EQ(CheckHouseStyle(ResetHouseStyleChoice(), capacities), 0);

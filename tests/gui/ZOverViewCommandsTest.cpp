@@ -4,7 +4,7 @@
 #include "dialogs/ZStatisticsDialog.h"
 #include "dialogs/ZTabSettingDialog.h"
 #include "overview/ScheduleStatistics.h"
-#include "platform/QtPrinterSource.h"
+#include "device/CairoPrinterSource.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,9 +42,9 @@ TEST(OverviewPrint, PrintsTheChangedPagesToAPdfRecordsThemAndASecondPrintHasNoth
     test::CopySamples(w.model.Path("samples"));
     w.model.current->Set(w.model.Path("samples"));
     w.Open();
-    QtPrinterSource printer;
+    CairoPrinterSource printer;
     const std::string pdf = w.model.Path("out.pdf");
-    printer.SetPdfOutput(QString::fromStdString(pdf));
+    printer.SetPdfOutput(pdf);
     w.view->SetPrinterSource(&printer);
 
     w.Button(35005).click();
@@ -116,9 +116,9 @@ TEST(OverviewPrint, AnEditingWindowPrintsItsFileAndTheOverviewShowsItsNewState) 
     w.model.Write("src/a.c", OverviewHarness::CSource(80));
     w.model.Write("src/b.c", OverviewHarness::CSource(10));
     w.Open();
-    QtPrinterSource printer;
+    CairoPrinterSource printer;
     const std::string pdf = w.model.Path("one.pdf");
-    printer.SetPdfOutput(QString::fromStdString(pdf));
+    printer.SetPdfOutput(pdf);
     w.view->SetPrinterSource(&printer);
     w.DoubleClick(w.Files(), 0);
     w.DoubleClick(w.Files(), 1);

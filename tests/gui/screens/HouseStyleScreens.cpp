@@ -3,7 +3,7 @@
 #include "dialogs/ZHouseSampleWidget.h"
 #include "dialogs/ZHouseStyleDialog.h"
 #include "dialogs/ZStyleDialog.h"
-#include "platform/QtPrinterSource.h"
+#include "device/CairoPrinterSource.h"
 #include "print/HouseFonts.h"
 #include "print/RecordingPrintDevice.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 // The run's printer, or without one the PDF page it falls back to.
 std::unique_ptr<PrintDevice> MeasuringPrinter() {
-    QtPrinterSource source;
+    CairoPrinterSource source;
     std::unique_ptr<PrintDevice> device;
     if (source.MeasuringDeviceContext(device) != 0 || !device)
         device = std::make_unique<RecordingPrintDevice>();

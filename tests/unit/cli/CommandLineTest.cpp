@@ -39,6 +39,14 @@ TEST(CommandLine, ReadsEachCommandWithItsOptions) {
     EXPECT_EQ(p.cl.command, CommandLine::Command::Show);
     EXPECT_EQ(p.cl.width, 60);
 
+    p = Parse({"--print", "a.c", "--printer", "office", "-o", "sides=two-sided-long-edge",
+               "-o=number-up=2"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.cl.printer, "office");
+    EXPECT_EQ(p.cl.printOptions,
+              (std::vector<std::string>{"sides=two-sided-long-edge", "number-up=2"}));
+    EXPECT_EQ(Parse({"--list-printers"}).cl.command, CommandLine::Command::ListPrinters);
+
     EXPECT_EQ(Parse({}).cl.command, CommandLine::Command::Windows);
     EXPECT_EQ(Parse({"--help", "--bogus-after-help-is-still-an-error"}).ok, false);
     EXPECT_EQ(Parse({"-h"}).cl.command, CommandLine::Command::Help);
@@ -48,13 +56,18 @@ TEST(CommandLine, ReadsEachCommandWithItsOptions) {
 
 TEST(CommandLine, RefusesWrongUsage) {
     const std::vector<std::vector<const char*>> wrong = {
-        {"--print"},                            // no path
-        {"--fallback"},                         // no directory
-        {"--fallback", "a", "b"},               // two directories
-        {"--print", "a", "--update"},           // two commands
-        {"--print", "a", "--output"},           // value missing
-        {"--print", "a", "--output="},          // empty value
-        {"--print", "a", "-o", "x", "-o", "y"}, // twice
+        {"--print"},                                        // no path
+        {"--fallback"},                                     // no directory
+        {"--fallback", "a", "b"},                           // two directories
+        {"--print", "a", "--update"},                       // two commands
+        {"--print", "a", "--output"},                       // value missing
+        {"--print", "a", "--output="},                      // empty value
+        {"--print", "a", "--output", "x", "--output", "y"}, // twice
+        {"--print", "a", "-o", "x.pdf"},                    // not a printer option
+        {"--print", "a", "-o", "=2"},
+        {"--print", "a", "--printer", "p", "--output", "x.pdf"},
+        {"--status", "a", "--printer", "p"},
+        {"--list-printers", "a"},
         {"--status", "a", "--output", "x.pdf"}, // output without print
         {"--status", "a", "--width", "10"},     // width without show
         {"--show", "a", "--width", "0"},        // width out of range
@@ -77,7 +90,8 @@ TEST(CommandLine, RefusesWrongUsage) {
 TEST(CommandLine, UsageNamesEveryCommandAndTheExitStatus) {
     const std::string usage = UsageText();
     for (const char* word : {"--print", "--update", "--fallback", "--status", "--stats", "--show",
-                             "--output", "--all", "--yes", "--precis", "Exit status"})
+                             "--output", "--printer", "-o OPTION=VALUE", "--list-printers", "--all",
+                             "--yes", "--precis", "Exit status"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -18,6 +18,7 @@ struct FakeLine {
     int kind = kDrawNormal;
     std::vector<std::string> segments;
     unsigned sourceLine = 0;
+    std::uint32_t indexTarget = 0; // an index line: the page it points at
 };
 
 struct FakePage {
@@ -26,12 +27,14 @@ struct FakePage {
     unsigned breakSourceLine = 0; // what the page-break line reports
     std::vector<FakeLine> lines;
     bool due = true;
+    int breakKind = 0; // of the break starting the page
 };
 
 class FakePrintSource : public PrintSource {
 public:
     std::string name = "a.c";
     std::string displayName = "C file";
+    std::string directory = "/home/u/src";
     bool suppressHeader = false;
     unsigned contentsLines = 0;
     std::int64_t time = 0;
@@ -105,6 +108,12 @@ public:
     int LineWidth() const override { return lineWidth; }
     int LinesPerPage() const override { return linesPerPage; }
     void SetBeingPrinted(bool on) override { beingPrinted.push_back(on); }
+    int CurrentPageBreakKind() override { return pages[page_].breakKind; }
+    std::string CurrentPageTitle() override { return pages[page_].title; }
+    std::uint32_t IndexPageNumber() override {
+        return row_ == 0 ? 0 : pages[page_].lines[row_ - 1].indexTarget;
+    }
+    std::string Directory() const override { return directory; }
 
 private:
     bool Locate(unsigned line, std::size_t& page, std::size_t& row) const {

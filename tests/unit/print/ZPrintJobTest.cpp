@@ -394,6 +394,52 @@ TEST(PrintJob, UnreadableTextAsksRetryOrCancelPerLine) {
     EXPECT_EQ(rig.prompts.asked, asked);
 }
 
+// What a PDF reader navigates by: the title of the print, a bookmark per file
+// at its first printed page with its topics under it (those after a group
+// topic under the group), and a link from each index line to its page when
+// that page prints in the same document.
+TEST(PrintJob, TellsTheDeviceBookmarksLinksAndTitle) {
+    Rig rig;
+    FakePrintSource a;
+    FakePage contents = CodePage(FakePrintSource::Page(0), "/HOME/U/SRC", 1, 0);
+    for (unsigned target : {1u, 2u, 10u}) {
+        FakeLine index{kDrawNormal, {"Topic . . . " + std::to_string(target)}, 0};
+        index.indexTarget = FakePrintSource::Page(target);
+        contents.lines.push_back(index);
+    }
+    a.pages.push_back(contents);
+    a.pages.push_back(CodePage(FakePrintSource::Page(1), "Setup", 2));
+    a.pages.back().breakKind = 2;
+    a.pages.push_back(CodePage(FakePrintSource::Page(2), "Loop", 5));
+    a.pages.back().breakKind = 2;
+    a.pages.back().due = false; // unchanged: no link goes there
+    a.pages.push_back(CodePage(FakePrintSource::Page(10), "Main", 8));
+    a.pages.back().breakKind = 3;
+    a.pages.push_back(CodePage(FakePrintSource::Page(10, 1), "Main", 11)); // soft break
+    a.pages.push_back(CodePage(FakePrintSource::Page(11), "Exit", 14));
+    a.pages.back().breakKind = 2;
+    FakePrintSource b;
+    b.name = "b.h";
+    b.pages.push_back(CodePage(FakePrintSource::Page(1), "/HOME/U/SRC", 1));
+    b.pages.back().breakKind = 2;
+
+    auto job = rig.Begin(2, 6);
+    ASSERT_EQ(PrintFile(job, a), 0);
+    ASSERT_EQ(PrintFile(job, b), 0);
+    const RecordingPrintDevice& d = *rig.device;
+    EXPECT_EQ(d.title, "Marlinde: /home/u/src \xE2\x80\x94 2 files, 6 pages");
+    using B = RecordingPrintDevice::Bookmark;
+    const std::vector<B> bookmarks = {{1, 0, "A.C  C file"}, {2, 1, "Setup"},
+                                      {3, 1, "Main"},        {5, 2, "Exit"},
+                                      {6, 0, "B.H  C file"}, {6, 1, "/HOME/U/SRC"}};
+    EXPECT_EQ(d.bookmarks, bookmarks);
+    // Index rows 1 and 3 of the contents page (row r at 48 + 24 (r - 1)):
+    // pages 1 and 10 are the document's pages 2 and 3; page 2 is not printed.
+    using L = RecordingPrintDevice::Link;
+    const std::vector<L> links = {{1, 200, 48, 800, 24, 2}, {1, 200, 96, 800, 24, 3}};
+    EXPECT_EQ(d.links, links);
+}
+
 TEST(PrintJob, PrintFileWithoutJobFailsQuietly) {
     std::unique_ptr<ZPrintJob> none;
     FakePrintSource file;
