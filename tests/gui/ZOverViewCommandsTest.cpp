@@ -1,10 +1,10 @@
 #include "OverviewGuiHarness.h"
 
+#include "device/CairoPrinterSource.h"
 #include "dialogs/ZSelectDirectoryDialog.h"
 #include "dialogs/ZStatisticsDialog.h"
 #include "dialogs/ZTabSettingDialog.h"
 #include "overview/ScheduleStatistics.h"
-#include "device/CairoPrinterSource.h"
 
 #include <QCheckBox>
 #include <QLabel>
