@@ -4,10 +4,10 @@
 #include "engine/ZSourceFile.h"
 #include "overview/ZOverFrame.h"
 
+#include "device/CairoPrinterSource.h"
 #include "editing/ZEditFrame.h"
 #include "editing/ZEditView.h"
 #include "engine/ZSourceFile.h"
-#include "platform/QtPrinterSource.h"
 #include "shell/ZMainFrame.h"
 #include <QContextMenuEvent>
 
@@ -467,9 +467,9 @@ TEST(OverviewInFrame, MenusCommandsAndGroupByExtensionResortingBothLists) {
 
 TEST(OverviewInFrame, DisplayOpensAnEditingWindowWhosePrintRecordsItsFile) {
     FramedOverview f;
-    QtPrinterSource printer;
+    CairoPrinterSource printer;
     const std::string pdf = f.model.Path("edit.pdf");
-    printer.SetPdfOutput(QString::fromStdString(pdf));
+    printer.SetPdfOutput(pdf);
     f.view->SetPrinterSource(&printer);
     ZOverListView& files = *f.view->fileList();
     const int row = 1; // b.c after a.txt
