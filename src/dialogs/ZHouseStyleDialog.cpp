@@ -1,9 +1,9 @@
 #include "dialogs/ZHouseStyleDialog.h"
 
 #include "app/UserPrompts.h"
+#include "device/CairoPrinterSource.h"
 #include "dialogs/DialogIntegers.h"
 #include "dialogs/ZHouseSampleWidget.h"
-#include "device/CairoPrinterSource.h"
 #include "print/PrintDevice.h"
 #include "session/PageSetupCommand.h"
 #include "session/ZApp.h"

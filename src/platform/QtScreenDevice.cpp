@@ -1,12 +1,44 @@
 #include "platform/QtScreenDevice.h"
 
-#include "platform/QtPrintDevice.h"
+#include "print/PrintText.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace marlinde {
+
+namespace {
+
+// Qt's metrics overflow beyond this pixel size, so a garbage height is held
+// there: it then measures as the too-wide font it is.
+constexpr int kMaxPixelSize = 16384;
+
+QFont MakeFont(const DeviceFont& font) {
+    QFont f(QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size())));
+    // Negative: that character height, which is Qt's pixel size; 0 asks for
+    // the platform's default size.
+    const long long height = std::llabs(static_cast<long long>(font.height));
+    if (height != 0)
+        f.setPixelSize(static_cast<int>(std::min<long long>(height, kMaxPixelSize)));
+    f.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
+    f.setItalic(font.italic);
+    if (font.face.find("Courier") != std::string::npos)
+        f.setStyleHint(QFont::TypeWriter);
+    f.setKerning(false);
+    return f;
+}
+
+QString Decode(std::string_view text) {
+    const auto size = static_cast<qsizetype>(text.size());
+    return IsValidUtf8(text) ? QString::fromUtf8(text.data(), size)
+                             : QString::fromLatin1(text.data(), size);
+}
+
+} // namespace
 
 QtScreenDevice::QtScreenDevice(QPaintDevice& surface, QPainter* painter)
     : surface_(surface), painter_(painter), metrics_(QFont()) {
@@ -33,7 +65,7 @@ void QtScreenDevice::SetFont(const QFont& font) {
 }
 
 void QtScreenDevice::SelectFont(const DeviceFont& font) {
-    SetFont(QtPrintDevice::MakeFont(font));
+    SetFont(MakeFont(font));
 }
 
 void QtScreenDevice::SelectSystemFont() {
@@ -45,13 +77,13 @@ FontMetrics QtScreenDevice::Metrics() const {
 }
 
 int QtScreenDevice::TextExtent(std::string_view text) const {
-    return metrics_.horizontalAdvance(QtPrintDevice::Decode(text));
+    return metrics_.horizontalAdvance(Decode(text));
 }
 
 void QtScreenDevice::DrawText(int x, int y, std::string_view text) {
     if (painter_ == nullptr)
         return;
-    painter_->drawText(x, y + metrics_.ascent(), QtPrintDevice::Decode(text));
+    painter_->drawText(x, y + metrics_.ascent(), Decode(text));
 }
 
 } // namespace marlinde

@@ -1,7 +1,7 @@
 #include "FrameTestSupport.h"
-#include "dialogs/ZHouseStyleDialog.h"
 #include "device/CairoPrinterSource.h"
 #include "device/CupsDestination.h"
+#include "dialogs/ZHouseStyleDialog.h"
 #include "print/RecordingPrintDevice.h"
 
 #include <QCheckBox>

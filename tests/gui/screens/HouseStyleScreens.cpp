@@ -1,9 +1,9 @@
 #include "../FrameTestSupport.h"
 #include "ScreensSupport.h"
+#include "device/CairoPrinterSource.h"
 #include "dialogs/ZHouseSampleWidget.h"
 #include "dialogs/ZHouseStyleDialog.h"
 #include "dialogs/ZStyleDialog.h"
-#include "device/CairoPrinterSource.h"
 #include "print/HouseFonts.h"
 #include "print/RecordingPrintDevice.h"
 
