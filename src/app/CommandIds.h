@@ -15,6 +15,8 @@ inline constexpr int kSpecificWildcards = 32802;
 inline constexpr int kStandardExtensions = 32803;
 inline constexpr int kExtensionAttributes = 32857;
 inline constexpr int kColors = 32871;
+inline constexpr int kPageSetup = 57605;
+inline constexpr int kPrintSetup = 57606;
 } // namespace command
 
 } // namespace marlinde

@@ -3,6 +3,7 @@
 #include "app/CategoryChoice.h"
 #include "app/ExtensionAttributes.h"
 #include "app/UserPrompts.h"
+#include "dialogs/OkCancelButtons.h"
 #include "dialogs/ZLanguageOptionsDialog.h"
 
 #include <QButtonGroup>
@@ -55,9 +56,7 @@ ZCategoryDialog::ZCategoryDialog(CategoryRequest& request, UserPrompts& prompts,
     options_ = new QPushButton(QStringLiteral("&Options..."), this);
     options_->setObjectName(QStringLiteral("ctl1127"));
     options_->setAutoDefault(false);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
+    auto* buttons = MakeOkCancel(this);
     buttons->addButton(options_, QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
 
@@ -75,8 +74,6 @@ ZCategoryDialog::ZCategoryDialog(CategoryRequest& request, UserPrompts& prompts,
     }
     connect(group_, &QButtonGroup::idClicked, this, [this] { UpdateOptionsButton(); });
     connect(options_, &QPushButton::clicked, this, [this] { Options(); });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     UpdateOptionsButton();
     name_->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "dialogs/ZColorsDialog.h"
 
+#include "dialogs/OkCancelButtons.h"
 #include "editing/ZEditView.h"
 #include "print/HouseFonts.h"
 #include "session/ZApp.h"
@@ -153,11 +154,7 @@ ZColorsDialog::ZColorsDialog(ZApp& app, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("Example"), this));
     example_ = new ZColorExample(working_, ZEditView::ScreenFont(app.font(FontId::Display)), this);
     layout->addWidget(example_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = MakeOkCancel(this);
     layout->addWidget(buttons);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/ZLanguageOptionsDialog.h"
 
 #include "app/ExtensionAttributes.h"
+#include "dialogs/OkCancelButtons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -108,11 +109,7 @@ ZLanguageOptionsDialog::ZLanguageOptionsDialog(ExtensionAttributes& record, QWid
         addBits(kFortranBits);
     else if (kind_ == 6)
         addBits(kTextBits);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = MakeOkCancel(this);
     layout->addWidget(buttons);
 }
 

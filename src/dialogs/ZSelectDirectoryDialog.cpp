@@ -1,6 +1,7 @@
 #include "dialogs/ZSelectDirectoryDialog.h"
 
 #include "app/UserPrompts.h"
+#include "dialogs/OkCancelButtons.h"
 #include "overview/QtStatusIcons.h"
 
 #include <QComboBox>
@@ -76,11 +77,7 @@ ZSelectDirectoryDialog::ZSelectDirectoryDialog(std::vector<DriveLine> drives,
     directories_->setUniformItemSizes(true);
     directories_->setMinimumHeight(directories_->fontMetrics().height() * 10);
     directoriesLabel->setBuddy(directories_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("ctl1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("ctl2");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = MakeOkCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(drivesLabel);

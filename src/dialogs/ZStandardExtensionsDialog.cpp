@@ -2,6 +2,7 @@
 
 #include "app/StandardExtensionFields.h"
 #include "app/UserPrompts.h"
+#include "dialogs/OkCancelButtons.h"
 #include "session/ZApp.h"
 
 #include <QDialogButtonBox>
@@ -37,11 +38,7 @@ ZStandardExtensionsDialog::ZStandardExtensionsDialog(ZApp& app, QWidget* parent)
         fields_[i] = edit;
     }
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = MakeOkCancel(this);
     layout->addWidget(buttons);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/ZTabSettingDialog.h"
 
 #include "app/UserPrompts.h"
+#include "dialogs/OkCancelButtons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -29,11 +30,7 @@ ZTabSettingDialog::ZTabSettingDialog(int tab, UserPrompts& prompts, QWidget* par
     label->setBuddy(edit_);
     makeDefault_ = new QCheckBox("&Make this spacing the system wide default", this);
     makeDefault_->setObjectName("ctl1003");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("ctl1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("ctl2");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = MakeOkCancel(this);
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

@@ -2,6 +2,7 @@
 
 #include "app/UserPrompts.h"
 #include "app/WildcardList.h"
+#include "dialogs/OkCancelButtons.h"
 #include "session/ZApp.h"
 
 #include <QComboBox>
@@ -29,11 +30,7 @@ ZWildcardsDialog::ZWildcardsDialog(ZApp& app, QWidget* parent)
     label->setBuddy(list_);
     layout->addWidget(label);
     layout->addWidget(list_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = MakeOkCancel(this);
     layout->addWidget(buttons);
 }
 

@@ -5,6 +5,7 @@
 #include "app/UserPrompts.h"
 #include "device/CairoPrinterSource.h"
 #include "dialogs/SettingsCommands.h"
+#include "dialogs/ZHouseStyleDialog.h"
 #include "dialogs/ZPrintProgress.h"
 #include "dialogs/ZPropertyDialog.h"
 #include "dialogs/ZSelectDirectoryDialog.h"
@@ -20,6 +21,7 @@
 #include "overview/ScheduleStatistics.h"
 #include "overview/SourceFileFacts.h"
 #include "overview/ZOverListView.h"
+#include "platform/QtPrintSetup.h"
 #include "session/SetDirectoryTab.h"
 #include "session/ZApp.h"
 #include "shell/ZMainFrame.h"
@@ -188,6 +190,8 @@ void ZOverView::BuildControls() {
     MakeAction(command::kExtensionAttributes, "&Extension Attributes...", {},
                &ZOverView::OnExtensionAttributes);
     MakeAction(command::kColors, "&Colors", {}, &ZOverView::OnColors);
+    MakeAction(command::kPageSetup, "P&age Setup...", {}, &ZOverView::OnPageSetup);
+    MakeAction(command::kPrintSetup, "P&rint  Setup...", {}, &ZOverView::OnPrintSetup);
     filterGroup_ = new QGroupBox(this);
     auto* filterLayout = new QVBoxLayout(filterGroup_);
     all_ = new QRadioButton("&All", filterGroup_);
@@ -385,6 +389,9 @@ QList<QMenu*> ZOverView::FrameMenus() {
     options->addSeparator();
     add(options, shared(command::kMonochrome));
     add(options, Action(command::kColors));
+    options->addSeparator();
+    add(options, Action(command::kPageSetup));
+    add(options, Action(command::kPrintSetup));
     auto* view = new QMenu("&View", this);
     view->setObjectName("menu3View");
     add(view, shared(ZMainFrame::kViewToolbar));
@@ -887,22 +894,34 @@ ScheduleCommandContext ZOverView::CommandContext() const {
     return {app_.currentDirectory(), app_.telltale(), app_.prompts(), app_.reportSoft() != 0};
 }
 
+CairoPrinterSource& ZOverView::RunPrinter() {
+    if (!ownPrinter_) {
+        ownPrinter_ = std::make_unique<CairoPrinterSource>();
+        ownPrinter_->askOutputFile = [this] {
+            return QFileDialog::getSaveFileName(this, "Print to PDF", QString(),
+                                                "PDF files (*.pdf)")
+                .toStdString();
+        };
+    }
+    return *ownPrinter_;
+}
+
+void ZOverView::OnPageSetup() {
+    if (printer_)
+        RunPageSetup(app_, *printer_, this);
+    else
+        RunPageSetup(app_, RunPrinter(), this);
+    SetDescriptionLine();
+}
+
+void ZOverView::OnPrintSetup() {
+    if (!printer_)
+        RunPrintSetup(RunPrinter(), this);
+}
+
 CommandResult
 ZOverView::WithPrinter(const std::function<CommandResult(SchedulePrinter&)>& command) {
-    PrinterSource* printer = printer_;
-    if (!printer) {
-        if (!ownPrinter_) {
-            // The system's default printer, else a PDF whose name is asked.
-            auto source = std::make_unique<CairoPrinterSource>();
-            source->askOutputFile = [this] {
-                return QFileDialog::getSaveFileName(this, "Print to PDF", QString(),
-                                                    "PDF files (*.pdf)")
-                    .toStdString();
-            };
-            ownPrinter_ = std::move(source);
-        }
-        printer = ownPrinter_.get();
-    }
+    PrinterSource* printer = printer_ ? printer_ : &RunPrinter();
     ZPrintProgress progress(window());
     PrintSetup setup;
     setup.printer = printer;

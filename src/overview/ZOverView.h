@@ -23,6 +23,7 @@ class QRadioButton;
 namespace marlinde {
 
 class PrinterSource;
+class CairoPrinterSource;
 class ZApp;
 class ZMainFrame;
 class ZOverListView;
@@ -171,6 +172,11 @@ private:
     void OnStandardExtensions();
     void OnExtensionAttributes();
     void OnColors();
+    void OnPageSetup();
+    void OnPrintSetup();
+    // The run's printer when none was set: the one Print Setup chooses, else
+    // the system's default, else a PDF whose name is asked.
+    CairoPrinterSource& RunPrinter();
     void OnFilter(int bit);
     void OnToPrint();
     void OnGroupByExtension();
@@ -216,7 +222,7 @@ private:
     ZMainFrame* frame_ = nullptr;
     QList<QMenu*> menus_;
     PrinterSource* printer_ = nullptr;
-    std::unique_ptr<PrinterSource> ownPrinter_;
+    std::unique_ptr<CairoPrinterSource> ownPrinter_;
 
     ZOverListView* fileList_ = nullptr;
     ZOverListView* scheduleList_ = nullptr;

@@ -534,7 +534,8 @@ TEST(OverviewInFrame, OptionsMenuHoldsTheSettingsCommandsWithTheirEnabling) {
     for (QAction* a : options->actions())
         if (!a->isSeparator())
             names << a->objectName();
-    for (const char* id : {"cmd32802", "cmd32803", "cmd32857", "cmd32869", "cmd32871"})
+    for (const char* id :
+         {"cmd32802", "cmd32803", "cmd32857", "cmd32869", "cmd32871", "cmd57605", "cmd57606"})
         EXPECT_TRUE(names.contains(QLatin1String(id))) << id;
     QAction* colours = f.view->Action(32871);
     f.frame->UpdateCommands();
