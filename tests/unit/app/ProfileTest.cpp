@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -269,11 +270,16 @@ TEST(Profile, AWriteRemovesTemporariesThatKilledWritesLeft) {
     // Not ours by name, or of a process that may still be writing it.
     const std::string other = path + ".tmpnotes";
     const std::string running = path + ".tmp1-0";
+    // Older than this process, yet younger than process 1 (a machine may
+    // have started only minutes ago).
+    struct stat init {};
+    ASSERT_EQ(::stat("/proc/1", &init), 0);
+    if (init.st_mtime + 2 >= ::time(nullptr))
+        GTEST_SKIP() << "process 1 started just now";
+    const timespec older[2] = {{init.st_mtime + 1, 0}, {init.st_mtime + 1, 0}};
     for (const std::string& f : {dead, reused, other, running}) {
         WriteFile(f, "partial");
-        // Older than this process.
-        const std::string touch = "touch -d '-1 hour' '" + f + "'";
-        ASSERT_EQ(std::system(touch.c_str()), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), older, 0), 0);
     }
     Profile p(path);
     ASSERT_TRUE(p.WriteInt("Options", "A", 2));
