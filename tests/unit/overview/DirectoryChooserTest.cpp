@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace marlinde {
 namespace {
@@ -69,17 +73,52 @@ TEST_F(ChooserFixture, MovingUpAndDown) {
     EXPECT_EQ(chooser.lines().front().icon, 7);
 }
 
+// Runs `body` as a user whom permission bits hold back: this process, or,
+// for root, a child that has dropped to the unprivileged user first. The
+// body's result comes back through a pipe; nullopt when no such user could
+// be had.
+std::optional<int> AsUnprivileged(const std::function<int()>& body) {
+    if (::geteuid() != 0)
+        return body();
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        constexpr uid_t kNobody = 65534;
+        int result = -1;
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+            result = body();
+        const ssize_t written = ::write(pipe[1], &result, sizeof result);
+        ::_exit(written == sizeof result ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    int result = -1;
+    const bool read = child > 0 && ::read(pipe[0], &result, sizeof result) == sizeof result;
+    ::close(pipe[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return read && result != -1 ? std::optional<int>(result) : std::nullopt;
+}
+
 TEST_F(ChooserFixture, AnUnreadableDirectoryGivesItsMessageAndNothingMoves) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every directory";
-    DirectoryChooser chooser = Chooser();
-    ASSERT_EQ(chooser.SetPath(root + "/a"), 0);
+    // The way down must stay open to the unprivileged user; only beta is shut.
+    ::chmod(root.c_str(), 0755);
+    ::chmod((root + "/a").c_str(), 0755);
     ::chmod((root + "/a/beta").c_str(), 0);
-    const auto before = Names(chooser);
-    EXPECT_EQ(chooser.Move(3), 1032);
+    const std::optional<int> moved = AsUnprivileged([&] {
+        DirectoryChooser chooser = Chooser();
+        if (chooser.SetPath(root + "/a") != 0)
+            return 1;
+        const auto before = Names(chooser);
+        const int result = chooser.Move(3); // "beta"
+        // Refused without a trace: the path and the lines are as they were.
+        return chooser.path() == root + "/a" && Names(chooser) == before ? result : 2;
+    });
     ::chmod((root + "/a/beta").c_str(), 0755);
-    EXPECT_EQ(chooser.path(), root + "/a");
-    EXPECT_EQ(Names(chooser), before);
+    ASSERT_TRUE(moved.has_value()) << "no unprivileged user to run as";
+    EXPECT_EQ(*moved, 1032);
 }
 
 TEST_F(ChooserFixture, AVanishedDirectoryGivesItsMessage) {
