@@ -17,6 +17,7 @@ enum class MessageId : int {
     ReasonUnknown = 1042,
     ChangedMeanwhile = 1043,
     PartlyRewritten = 1044,
+    NothingToPrint = 1045, // Print of a schedule in which no page changed
     FallbackQuestion = 1057,
     NotUpdatable = 1061,
     BinaryQuestion = 1096,

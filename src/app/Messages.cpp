@@ -57,6 +57,7 @@ constexpr Entry kMessages[] = {
            "changes were not written; the file has been paginated again."},
     {1044, "File %1 could not be rewritten completely.  Its new text, with the page break "
            "changes, is kept in %2."},
+    {1045, "Nothing to print: no page changed since it was last printed."},
     {1056,
      "The manual page range  is in error so no updates have been applied .  Edit it again to fix "
      "the problem.  The caret  will be positioned on the first character found to be in error."},
@@ -204,6 +205,12 @@ constexpr Entry kPrompts[] = {
     {32867, "Insert a page break before this text line."},
     {32868, "Go to the page indexed by this line."},
     {32871, "Modify the colors used in editiviews"},
+    {35000, "Remove the selected entry from the schedule list."},
+    {35001, "Display the selected scheduled file to edit its page breaks."},
+    {35002, "Remove every entry from the schedule list."},
+    {35003, "Add the selected files to the schedule list."},
+    {35004, "Read the directory again and redraw both lists."},
+    {35005, "Select every file of the list that is not scheduled yet."},
     {57605, "Set house styles for page printing."},
     {57607, "Print  scheduled pages."},
     {57609, "Set  scheduled pages up to date on telltale file without printing."},

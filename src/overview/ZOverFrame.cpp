@@ -45,6 +45,15 @@ ZScheduledFile* ActiveEditedFile(ZMainFrame& frame, ZOverview& overview, ZEditFr
     return nullptr;
 }
 
+// The active editing window's file while that window takes a file command:
+// not busy and no title being edited.
+ZScheduledFile* ReadyEditedFile(ZMainFrame& frame, ZOverview& overview, ZEditFrame*& window) {
+    ZScheduledFile* file = ActiveEditedFile(frame, overview, window);
+    if (file == nullptr || window->view()->busy() || window->view()->editing())
+        return nullptr;
+    return file;
+}
+
 } // namespace
 
 ZOverFrame::ZOverFrame(ZOverView* view, QWidget* parent) : QMdiSubWindow(parent), view_(view) {
@@ -89,23 +98,50 @@ ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
     view->openFileDisplay = [&app, host](ZScheduledFile& file) {
         return OpenFileDisplay(app, *file.source, 0, host);
     };
-    // Print from an editing window prints its file; the overview shows the
-    // file's new state afterwards.
+    // Print, Update and Fallback from an editing window act on its file;
+    // the overview shows the file's new state afterwards. (With the overview
+    // active, the overview takes them itself.)
     frame.SetCommandHandler(
         57607,
         [&frame, overview, view] {
             ZEditFrame* editing = nullptr;
-            if (ZScheduledFile* file = ActiveEditedFile(frame, *overview, editing)) {
-                if (editing->view()->busy())
-                    return;
+            if (ZScheduledFile* file = ReadyEditedFile(frame, *overview, editing)) {
                 EditWindowHooks hooks(*editing);
                 view->PrintFromEditor(*file, hooks);
             }
         },
         [&frame, overview] {
             ZEditFrame* editing = nullptr;
+            return ReadyEditedFile(frame, *overview, editing) != nullptr;
+        });
+    // Update records in the file's own directory, so that one must be writable.
+    frame.SetCommandHandler(
+        57609,
+        [&frame, overview, view] {
+            ZEditFrame* editing = nullptr;
+            if (ZScheduledFile* file = ReadyEditedFile(frame, *overview, editing)) {
+                EditWindowHooks hooks(*editing);
+                view->UpdateFromEditor(*file, hooks);
+            }
+        },
+        [&frame, overview] {
+            ZEditFrame* editing = nullptr;
+            const ZScheduledFile* file = ReadyEditedFile(frame, *overview, editing);
+            return file != nullptr && file->directory != nullptr && file->directory->writable;
+        });
+    frame.SetCommandHandler(
+        32853,
+        [&frame, overview, view] {
+            ZEditFrame* editing = nullptr;
+            if (ZScheduledFile* file = ActiveEditedFile(frame, *overview, editing)) {
+                EditWindowHooks hooks(*editing);
+                view->FallbackFromEditor(*file, hooks);
+            }
+        },
+        [&frame, &app, overview] {
+            ZEditFrame* editing = nullptr;
             return ActiveEditedFile(frame, *overview, editing) != nullptr &&
-                   !editing->view()->busy();
+                   app.currentDirectory().AutosaveExists();
         });
     window->show();
     return window;

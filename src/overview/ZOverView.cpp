@@ -179,8 +179,6 @@ void ZOverView::BuildControls() {
     MakeAction(kDisplay, "&Display", QKeySequence("Alt+D"), &ZOverView::OnDisplay);
     MakeAction(kRemove, "&Remove", QKeySequence("Alt+M"), &ZOverView::OnRemove);
     MakeAction(kClearAll, "&Clear All", QKeySequence("Alt+C"), &ZOverView::OnClearAll);
-    MakeAction(kUpdate, "&Update...", {}, &ZOverView::OnUpdate);
-    MakeAction(kFallback, "&Fallback...", {}, &ZOverView::OnFallback);
     MakeAction(kChangeDirectory, "&Change Directory...", {}, &ZOverView::OnChangeDirectory);
     MakeAction(kTabSetting, "&Directory Tab Setting ...", {}, &ZOverView::OnTabSetting);
     MakeAction(command::kSpecificWildcards, "Specific &Wildcards...", {},
@@ -242,6 +240,10 @@ void ZOverView::BuildControls() {
         b->setShortcut(QKeySequence()); // the command holds the key
         b->setObjectName(QStringLiteral("ctl%1").arg(id));
         b->setAutoDefault(false);
+        // The command's prompt: the status line while the mouse is over it,
+        // and context help.
+        b->setStatusTip(action->statusTip());
+        b->setWhatsThis(action->whatsThis());
         connect(b, &QPushButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
         return b;
@@ -370,8 +372,8 @@ QList<QMenu*> ZOverView::FrameMenus() {
     add(file, Action(kTabSetting));
     file->addSeparator();
     add(file, shared(kPrint));
-    add(file, Action(kUpdate));
-    add(file, Action(kFallback));
+    add(file, shared(kUpdate));
+    add(file, shared(kFallback));
     file->addSeparator();
     add(file, shared(32837)); // Editor Setup
     file->addSeparator();
@@ -411,6 +413,12 @@ bool ZOverView::HandleCommand(int commandId) {
     case kPrint:
         OnPrint();
         return true;
+    case kUpdate:
+        OnUpdate();
+        return true;
+    case kFallback:
+        OnFallback();
+        return true;
     case kToParent:
         OnToParent();
         return true;
@@ -432,6 +440,13 @@ bool ZOverView::UpdateCommand(int commandId, QAction& action) {
     case kPrint:
         action.setEnabled(static_cast<bool>(SelectedScheduleEntry()));
         return true;
+    case kUpdate:
+        action.setEnabled(overview_.writableDirectories() > 0 &&
+                          static_cast<bool>(SelectedScheduleEntry()));
+        return true;
+    case kFallback:
+        action.setEnabled(current.AutosaveExists());
+        return true;
     case kToParent:
         action.setEnabled(!current.Path().empty() && !current.IsRoot());
         return true;
@@ -452,7 +467,6 @@ void ZOverView::ReleaseSchedule() {
 void ZOverView::UpdateCommands() {
     const std::vector<int> selected = fileList_->SelectedRows();
     const ScheduleEntry scheduleSelected = SelectedScheduleEntry();
-    const ZCurrentDirectory& current = app_.currentDirectory();
     const bool oneFile =
         selected.size() == 1 && FileEntryAt(selected[0]) && FileEntryAt(selected[0])->IsFile();
     Action(kSelectAll)->setEnabled(overview_.filesShown() > 0);
@@ -462,9 +476,6 @@ void ZOverView::UpdateCommands() {
     Action(kDisplay)->setEnabled(scheduleSelected && !scheduleSelected.IsDirectory());
     Action(kRemove)->setEnabled(static_cast<bool>(scheduleSelected));
     Action(kClearAll)->setEnabled(!overview_.schedule().Empty());
-    Action(kUpdate)->setEnabled(overview_.writableDirectories() > 0 &&
-                                static_cast<bool>(scheduleSelected));
-    Action(kFallback)->setEnabled(current.AutosaveExists());
 }
 
 void ZOverView::SetFilterButtons() {
@@ -938,11 +949,15 @@ void ZOverView::OnPrint() {
         return;
     lastScheduled_ = nullptr;
     const ScheduleCommandContext context = CommandContext();
-    WithPrinter([&](SchedulePrinter& printer) {
+    const CommandResult result = WithPrinter([&](SchedulePrinter& printer) {
         return PrintSchedule(overview_.schedule(), printer, context);
     });
     FillScheduleListBox({});
     Refresh();
+    // The files were taken off the schedule without a page printed: say so,
+    // or the command would seem to have done nothing.
+    if (result == CommandResult::Nothing)
+        app_.prompts().Ask(MessageId::NothingToPrint, PromptButtons::Ok, PromptIcon::Information);
 }
 
 void ZOverView::AfterEditorCommand(ZScheduledFile& file) {

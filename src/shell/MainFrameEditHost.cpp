@@ -29,10 +29,9 @@ QMenu* MainFrameEditHost::Menu(QWidget* parent, const char* title, std::initiali
 
 void MainFrameEditHost::AddEditWindow(ZEditFrame& window) {
     using namespace command;
-    // Menu 2; the commands other windows' issues bring (Style, Update,
-    // Fallback) join as their actions come.
+    // Menu 2.
     window.SetMenus({
-        Menu(&window, "&File", {57607, 0, 32836, 0, kFileClose}, window),
+        Menu(&window, "&File", {kStyle, 0, 57607, 57609, 32853, 0, 32836, 0, kFileClose}, window),
         Menu(&window, "&Edit", {kUndo, kRedo, 0, kAddUpdatePageBreak, kDeletePageBreak}, window),
         Menu(&window, "&View", {kReportSoft, 32818, 32820}, window),
         frame_.MakeWindowMenu(&window),

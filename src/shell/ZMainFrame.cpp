@@ -58,6 +58,8 @@ constexpr FrameCommand kFrameCommands[] = {
     {32836, "&Go to Editor", ""},
     {32837, "&Editor Setup...", ""},
     {57607, "&Print...", ""},
+    {57609, "&Update...", ""},
+    {32853, "&Fallback...", ""},
     {32820, "Pre&vious Soft Page", ""},
     {32818, "Nex&t Soft Page", ""},
     {32852, "&Statistics...", ""},

@@ -70,7 +70,7 @@ TEST(OverviewPrint, PrintsTheChangedPagesToAPdfRecordsThemAndASecondPrintHasNoth
             << w.Files().lines().Item(i).text.toStdString();
 
     // Scheduled again, every file has nothing to print: Print asks nothing,
-    // prints nothing and empties the schedule.
+    // prints nothing and empties the schedule, and then says so.
     std::filesystem::remove(pdf);
     w.Button(35005).click();
     w.Button(35003).click();
@@ -78,31 +78,33 @@ TEST(OverviewPrint, PrintsTheChangedPagesToAPdfRecordsThemAndASecondPrintHasNoth
         EXPECT_TRUE(icon == 8 || icon == 16) << icon;
     w.model.prompts.Clear();
     w.Run(57607);
-    EXPECT_TRUE(w.model.prompts.questions().empty());
+    ASSERT_EQ(w.model.prompts.questions().size(), 1u);
+    EXPECT_EQ(w.model.prompts.questions()[0].messageId, 1045);
+    EXPECT_EQ(w.model.prompts.questions()[0].buttons, PromptButtons::Ok);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(w.Schedule().Count(), 0);
-    EXPECT_TRUE(w.Command(32853).isEnabled()); // the fallback copy is there now
+    EXPECT_TRUE(w.Enabled(32853)); // the fallback copy is there now
 }
 
 TEST(OverviewPrint, UpdateRecordsWithoutPrintingAndFallbackPutsTheTelltaleBack) {
     OverviewWindow w;
     w.model.Write("src/a.c", OverviewHarness::CSource(10));
     w.Open();
-    EXPECT_FALSE(w.Command(32853).isEnabled());
+    EXPECT_FALSE(w.Enabled(32853));
     w.DoubleClick(w.Files(), 0);
     w.Run(57609);
     EXPECT_EQ(w.model.prompts.questions().back().messageId, 1021);
     EXPECT_EQ(w.Files().lines().Item(0).icon, 10);
     w.DoubleClick(w.Files(), 0);
     w.Run(57609);
-    ASSERT_TRUE(w.Command(32853).isEnabled());
+    ASSERT_TRUE(w.Enabled(32853));
     w.DoubleClick(w.Files(), 0);
     w.Run(32853);
     EXPECT_EQ(w.model.prompts.questions().back().messageId, 1057);
     // The overview's schedule is cleared and the lists show the old telltale.
     EXPECT_EQ(w.Schedule().Count(), 0);
     EXPECT_EQ(w.Files().lines().Item(0).icon, 10);
-    EXPECT_FALSE(w.Command(32853).isEnabled());
+    EXPECT_FALSE(w.Enabled(32853));
 }
 
 // What an editing window hands in: it records that its range bar refreshed.
@@ -140,7 +142,7 @@ TEST(OverviewPrint, AnEditingWindowPrintsItsFileAndTheOverviewShowsItsNewState) 
     EXPECT_EQ(w.Schedule().lines().Item(1).icon, 16);
     EXPECT_EQ(w.Schedule().lines().Item(1).second, "(0)");
     EXPECT_EQ(w.ScheduledNames(), (std::vector<std::string>{"a.c", "b.c"}));
-    EXPECT_FALSE(w.Command(32853).isEnabled());
+    EXPECT_FALSE(w.Enabled(32853));
 }
 
 struct Tree : OverviewWindow {

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -487,6 +488,81 @@ TEST(OverviewInFrame, DisplayOpensAnEditingWindowWhosePrintRecordsItsFile) {
     EXPECT_TRUE(f.model.Exists("src/marlinde.tta"));
     // The file stays scheduled and its line shows it has nothing to print.
     EXPECT_EQ(f.view->scheduleList()->lines().Item(1).icon, 16);
+}
+
+TEST(OverviewInFrame, TheEditingWindowsFileMenuUpdatesAndFallsBackItsFile) {
+    FramedOverview f;
+    ZOverListView& files = *f.view->fileList();
+    ASSERT_EQ(files.lines().Item(1).text, "b.c");
+    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {},
+                       files.visualRect(files.lines().index(1)).center());
+    QApplication::processEvents();
+    auto* editing = qobject_cast<ZEditFrame*>(f.frame->mdiArea()->activeSubWindow());
+    ASSERT_NE(editing, nullptr);
+    QStringList items;
+    for (QAction* a : f.frame->menuBar()->actions().front()->menu()->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(items, (QStringList{"cmd32839", "-", "cmd57607", "cmd57609", "cmd32853", "-",
+                                  "cmd32836", "-", "cmd57602"}));
+    QAction& print = *f.frame->Action(57607);
+    QAction& update = *f.frame->Action(57609);
+    QAction& fallback = *f.frame->Action(32853);
+    auto enabled = [&f](QAction& a) {
+        f.frame->UpdateCommands();
+        return a.isEnabled();
+    };
+    EXPECT_TRUE(enabled(update));
+    EXPECT_FALSE(enabled(fallback)); // no telltale was written yet
+
+    // While a title is edited the window takes no file command.
+    ZEditView& view = *editing->view();
+    const std::uint32_t line = view.file()->ContentsLines() + 1;
+    view.ScrollTo(line);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      QPoint(view.textRect().left() + view.characterWidth() * 2,
+                             view.textRect().top() +
+                                 static_cast<int>(line - view.topLine()) * view.lineHeight() +
+                                 view.lineHeight() / 2));
+    QTest::keyClick(&view, Qt::Key_Insert);
+    ASSERT_TRUE(view.editing());
+    EXPECT_FALSE(enabled(print));
+    EXPECT_FALSE(enabled(update));
+    view.CancelTitleEdit();
+
+    f.model.prompts.Clear();
+    ASSERT_TRUE(enabled(update));
+    update.trigger();
+    ASSERT_EQ(f.model.prompts.questions().size(), 1u);
+    EXPECT_EQ(f.model.prompts.questions()[0].messageId, 1021);
+    EXPECT_EQ(f.model.prompts.questions()[0].arg1, "b.c");
+    EXPECT_TRUE(f.model.Exists("src/marlinde.tta"));
+    EXPECT_EQ(f.view->scheduleList()->lines().Item(1).icon, 16);
+    // With nothing left to mark Update writes the telltale again, which
+    // keeps the previous one for Fallback.
+    update.trigger();
+    ASSERT_TRUE(enabled(fallback));
+    fallback.trigger();
+    EXPECT_EQ(f.model.prompts.questions().back().messageId, 1057);
+    EXPECT_FALSE(f.model.Exists("src/autosave.tta"));
+    EXPECT_FALSE(enabled(fallback));
+    // The editing window stays, over its file still scheduled.
+    EXPECT_EQ(f.frame->mdiArea()->activeSubWindow(), editing);
+    EXPECT_EQ(f.Texts(*f.view->scheduleList()),
+              (std::vector<std::string>{f.model.Path("src"), "b.c"}));
+}
+
+TEST(OverviewInFrame, TheButtonsShowTheirPromptsOnTheStatusLine) {
+    FramedOverview f;
+    for (int id : {35000, 35001, 35002, 35003, 35004, 35005}) {
+        auto* button = f.view->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->whatsThis().isEmpty()) << id;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(button, &enter);
+        EXPECT_EQ(f.frame->statusBar()->currentMessage(), button->whatsThis()) << id;
+    }
+    EXPECT_EQ(f.frame->statusBar()->currentMessage().toStdString(),
+              "Select every file of the list that is not scheduled yet.");
 }
 
 TEST(OverviewInFrame, ClosingTheOverviewFrameEndsTheProgramAsExitDoes) {

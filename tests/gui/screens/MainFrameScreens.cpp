@@ -74,6 +74,7 @@ TEST(MainFrameScreens, PromptBoxes) {
         {"prompt-print", 1017, PromptButtons::OkCancel, PromptIcon::Question},
         {"prompt-binary", 1096, PromptButtons::YesNoCancel, PromptIcon::Exclamation},
         {"prompt-telltale", 1100, PromptButtons::RetryCancel, PromptIcon::Question},
+        {"prompt-nothing-to-print", 1045, PromptButtons::Ok, PromptIcon::Information},
     };
     for (const Shot& s : shots) {
         bool saved = false;

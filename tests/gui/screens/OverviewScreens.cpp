@@ -5,10 +5,15 @@
 #include "dialogs/ZSelectDirectoryDialog.h"
 #include "dialogs/ZStatisticsDialog.h"
 #include "dialogs/ZTabSettingDialog.h"
+#include "editing/ZEditFrame.h"
 #include "overview/ScheduleStatistics.h"
+#include "overview/ZOverFrame.h"
+#include "shell/ZMainFrame.h"
 
 #include <QImage>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +72,44 @@ TEST(OverviewPictures, OverviewAndItsMenusAndDialogs) {
         static_cast<std::size_t>(w.model.app->pagination().blocks.AreasHeld()));
     statistics.show();
     Picture(statistics, "statistics");
+}
+
+// The main window over the samples: a button's prompt on the status line,
+// and the File menu of an editing window with Update and Fallback.
+TEST(OverviewPictures, ButtonPromptAndTheEditingWindowsFileMenu) {
+    test::OverviewHarness model;
+    test::EnsureGuiApplication();
+    test::CopySamples(model.Path("samples"));
+    model.current->Set(model.Path("samples"));
+    ZMainFrame frame(*model.app);
+    ZOverFrame* window = ZOverFrame::Open(frame, *model.app);
+    frame.resize(frame.minimumSize().expandedTo(QSize(760, 520)));
+    frame.show();
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ZOverView& view = *window->view();
+    auto* schedule = view.findChild<QAbstractButton*>("ctl35003");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(schedule, &enter);
+    frame.UpdateCommands();
+    Picture(frame, "overview_button_prompt");
+
+    ZOverListView& files = *view.fileList();
+    int row = -1;
+    for (int i = 0; i < files.Count() && row < 0; ++i)
+        if (files.lines().Item(i).text == "lines.c")
+            row = i;
+    ASSERT_GE(row, 0);
+    files.scrollTo(files.lines().index(row));
+    QTest::mouseDClick(files.viewport(), Qt::LeftButton, {},
+                       files.visualRect(files.lines().index(row)).center());
+    QApplication::processEvents();
+    ASSERT_NE(qobject_cast<ZEditFrame*>(frame.mdiArea()->activeSubWindow()), nullptr);
+    frame.UpdateCommands();
+    QMenu* file = frame.menuBar()->actions().front()->menu();
+    file->popup(frame.mapToGlobal(QPoint(20, 20)));
+    Picture(*file, "edit_file_menu");
+    file->close();
 }
 
 } // namespace
