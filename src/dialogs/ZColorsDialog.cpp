@@ -1,8 +1,9 @@
 #include "dialogs/ZColorsDialog.h"
 
 #include "dialogs/OkCancelButtons.h"
-#include "editing/ZEditView.h"
-#include "print/HouseFonts.h"
+#include "editing/QtLinePainter.h"
+#include "engine/PageBreak.h"
+#include "engine/PageModel.h"
 #include "session/ZApp.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace marlinde {
 
@@ -65,17 +68,35 @@ private:
 
 } // namespace
 
-// The example of dialog 165: four lines in the working colours, on paper.
+// The example of dialog 165: four display lines in the working colours, drawn
+// by the editing view's own line painter on paper.
 class ZColorExample : public QWidget {
 public:
-    ZColorExample(const std::array<Colour, 4>& colours, QFont font, QWidget* parent)
-        : QWidget(parent), colours_(colours), font_(std::move(font)) {
+    ZColorExample(const ZApp& app, const std::array<Colour, 4>& colours, QWidget* parent)
+        : QWidget(parent), painter_(app, colours, false) {
         setObjectName(QStringLiteral("ctl1164"));
+        DisplayLine pageBreak;
+        pageBreak.drawKind = 3;
+        pageBreak.page = PageNumber(1, 0);
+        pageBreak.pageBreakKind = kTopicBreak;
+        pageBreak.segments = {"Page Break"};
+        lines_.push_back(pageBreak);
+        const std::pair<int, const char*> texts[3] = {
+            {4, "Highlighted Function()"}, {0, "Normal text"}, {1, "// Comments "}};
+        for (const auto& [kind, text] : texts) {
+            DisplayLine line;
+            line.drawKind = kind;
+            line.segments = {text};
+            lines_.push_back(line);
+        }
+    }
+    void SetColours(const std::array<Colour, 4>& colours) {
+        painter_.SetColours(colours);
+        update();
     }
     QSize sizeHint() const override {
-        const QFontMetrics m(font_);
-        return {m.horizontalAdvance(QStringLiteral("Highlighted Function()")) + 8,
-                (m.height() + m.leading()) * 4 + 6};
+        return {kColumns * painter_.characterWidth() + 2 * kMargin,
+                static_cast<int>(lines_.size()) * painter_.lineHeight() + 2 * kMargin};
     }
 
 protected:
@@ -84,20 +105,21 @@ protected:
         p.fillRect(rect(), Qt::white);
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
-        p.setFont(font_);
-        const QFontMetrics m(font_);
-        const int step = m.height() + m.leading();
-        const char* lines[4] = {"1-----------Page Break", "Highlighted Function()", "Normal text",
-                                "// Comments "};
-        for (int i = 0; i < 4; ++i) {
-            p.setPen(ToQColor(colours_[i]));
-            p.drawText(2, 2 + i * step + m.ascent(), QString::fromLatin1(lines[i]));
+        QtLinePainter::Place place;
+        place.left = kMargin;
+        place.lineWidth = kColumns;
+        place.indexWidth = kColumns;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            place.top = kMargin + static_cast<int>(i) * painter_.lineHeight();
+            painter_.Draw(p, lines_[i], false, place);
         }
     }
 
 private:
-    const std::array<Colour, 4>& colours_;
-    QFont font_;
+    static constexpr int kColumns = 22; // "Highlighted Function()"
+    static constexpr int kMargin = 2;   // inside the frame, as the view has none
+    QtLinePainter painter_;
+    std::vector<DisplayLine> lines_;
 };
 
 const std::array<ZColorsDialog::PaletteEntry, 16>& ZColorsDialog::Palette() {
@@ -152,7 +174,7 @@ ZColorsDialog::ZColorsDialog(ZApp& app, QWidget* parent)
     row->addLayout(grid);
     layout->addLayout(row);
     layout->addWidget(new QLabel(QStringLiteral("Example"), this));
-    example_ = new ZColorExample(working_, ZEditView::ScreenFont(app.font(FontId::Display)), this);
+    example_ = new ZColorExample(app, working_, this);
     layout->addWidget(example_);
     auto* buttons = MakeOkCancel(this);
     layout->addWidget(buttons);
@@ -163,7 +185,7 @@ void ZColorsDialog::Choose(int label) {
     if (entry < 0 || entry > 3)
         return;
     working_[entry] = Palette()[label].colour;
-    example_->update();
+    example_->SetColours(working_);
 }
 
 void ZColorsDialog::accept() {

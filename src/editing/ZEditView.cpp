@@ -5,6 +5,7 @@
 #include "dialogs/ZStyleDialog.h"
 #include "editing/EditCommandIds.h"
 #include "editing/EditWindowHost.h"
+#include "editing/QtLinePainter.h"
 #include "editing/ZLinePropertiesDialog.h"
 #include "editing/ZPageRangeBar.h"
 #include "editing/ZTitleBar.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -40,10 +40,6 @@ namespace marlinde {
 
 namespace {
 
-QColor ToColor(Colour c) {
-    return QColor(c.red, c.green, c.blue);
-}
-
 // A display line number moved by a signed count, never below 0.
 std::uint32_t Moved(std::uint32_t line, long long by) {
     const long long n = static_cast<long long>(line) + by;
@@ -59,18 +55,7 @@ bool IdentifierChar(QChar c) {
 } // namespace
 
 QFont ZEditView::ScreenFont(const StoredFont& stored) {
-    QFont font(QString::fromUtf8(stored.face.data(), static_cast<qsizetype>(stored.face.size())));
-    // Heights are twentieths of a point; a height read from the profile may
-    // be anything, so keep it to sizes a screen can show.
-    const int height = stored.height < 0 ? -stored.height : stored.height;
-    font.setPointSizeF(height >= 60 && height <= 2000 ? height / 20.0 : 10.0);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(stored.weight, 100, 900)));
-    font.setItalic(stored.italic);
-    // Display lines are drawn in fixed character cells.
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setKerning(false);
-    return font;
+    return QtLinePainter::ScreenFont(stored);
 }
 
 QCursor ZEditView::DropCursor(bool allowed, qreal ratio) {
@@ -115,29 +100,14 @@ QCursor ZEditView::DropCursor(bool allowed, qreal ratio) {
 }
 
 ZEditView::ZEditView(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget* parent)
-    : QAbstractScrollArea(parent), app_(app), file_(&file), host_(host),
-      monochrome_(app.monochrome() != 0), lineWidth_(file.Attributes().lineWidth()) {
+    : QAbstractScrollArea(parent), app_(app), file_(&file), host_(host), painter_(app),
+      lineWidth_(file.Attributes().lineWidth()) {
     setObjectName(QStringLiteral("ZEditView"));
     file_->SetView(this);
     if (host_ != nullptr && host_->Schedule() != nullptr)
         Observe(*host_->Schedule());
-    textColour_ = ToColor(app.textColour());
-    headerColour_ = monochrome_ ? textColour_ : ToColor(app.headerColour());
-    commentColour_ = monochrome_ ? textColour_ : ToColor(app.commentColour());
-    boldColour_ = monochrome_ ? textColour_ : ToColor(app.boldColour());
-    const QPalette palette = QApplication::palette();
-    highlightTextColour_ = palette.color(QPalette::Active, QPalette::HighlightedText);
-    highlightColour_ = palette.color(QPalette::Active, QPalette::Highlight);
-
-    displayFont_ = ScreenFont(app.font(monochrome_ ? FontId::TextMono : FontId::Display));
-    commentMono_ = ScreenFont(app.font(FontId::CommentMono));
-    boldMono_ = ScreenFont(app.font(FontId::BoldMono));
-    const QFontMetrics metrics(displayFont_);
-    lineHeight_ = std::max(1, metrics.height() + metrics.leading());
-    // The cell is the advance of one character: the display fonts are
-    // fixed-pitch, and text runs advance by exactly this.
-    charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
-    ascent_ = metrics.ascent();
+    lineHeight_ = painter_.lineHeight();
+    charWidth_ = painter_.characterWidth();
 
     // Drawn on paper whatever the desktop's theme.
     viewport()->setAutoFillBackground(false);
@@ -480,104 +450,17 @@ void ZEditView::paintEvent(QPaintEvent* event) {
     file_->SetIndexWidth(0); // printing lays index lines out to the full width
 }
 
-void ZEditView::DrawRun(QPainter& painter, int column, int y, const QString& text,
-                        const QColor& colour, const QFont& font, const QColor* background) {
-    const int x = textRect_.left() + column * charWidth_;
-    if (background != nullptr)
-        painter.fillRect(QRect(x, y, static_cast<int>(text.size()) * charWidth_, lineHeight_),
-                         *background);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QPoint(x, y + ascent_), text);
-}
-
 void ZEditView::DrawLine(QPainter& painter, std::uint32_t n) {
     // Read with a cursor of its own: painting never moves where edits work.
     if (file_->ReadDisplayLine(n, line_) == kNoDisplayLine)
         return;
-    const int kind = line_.drawKind;
-    segments_.assign(line_.segments.begin(), line_.segments.end());
-    const int y = textRect_.top() + static_cast<int>(n - top_) * lineHeight_;
-    if (kind == 3) {
-        std::string title;
-        for (const std::string& s : segments_)
-            title += s;
-        DrawPageBreakLine(painter, n, title, y);
-        return;
-    }
-    const bool selected = n == selected_;
-    if (kind == 2) {
-        if (!selected)
-            return;
-        // A selected blank line is a highlight bar of the line width.
-        segments_.assign(1, std::string(static_cast<std::size_t>(std::max(0, lineWidth_)), ' '));
-    }
-    QColor first = textColour_, second = commentColour_;
-    const QFont* firstFont = &displayFont_;
-    const QFont* secondFont = &displayFont_;
-    if (selected) {
-        first = second = highlightTextColour_;
-    } else if (kind == 1) {
-        first = commentColour_;
-        second = textColour_;
-        if (monochrome_) {
-            firstFont = &commentMono_;
-            secondFont = &displayFont_;
-        }
-    } else if (kind == 4) {
-        first = boldColour_;
-        second = commentColour_;
-        if (monochrome_) {
-            firstFont = &boldMono_;
-            secondFont = &commentMono_;
-        }
-    } else if (monochrome_) {
-        secondFont = &commentMono_;
-    }
-    // Segments are counted as one encoding for the whole line.
-    bool utf8 = true;
-    for (const std::string& s : segments_)
-        utf8 = utf8 && IsValidUtf8(s);
-    int column = 0;
-    for (std::size_t i = 0; i < segments_.size(); ++i) {
-        const std::string& s = segments_[i];
-        const auto size = static_cast<qsizetype>(s.size());
-        const QString text =
-            utf8 ? QString::fromUtf8(s.data(), size) : QString::fromLatin1(s.data(), size);
-        const bool odd = (i % 2) != 0;
-        DrawRun(painter, column, y, text, odd ? second : first, odd ? *secondFont : *firstFont,
-                selected ? &highlightColour_ : nullptr);
-        column += static_cast<int>(text.size());
-    }
-}
-
-void ZEditView::DrawPageBreakLine(QPainter& painter, std::uint32_t n, const std::string& title,
-                                  int y) {
-    const bool selected = n == selected_;
-    const int kind = line_.pageBreakKind;
-    QPen pen(selected ? highlightTextColour_ : headerColour_);
-    pen.setWidth(kind == kGroupTopicBreak ? 2 : 1);
-    pen.setStyle(kind == kSoftBreak   ? Qt::DotLine
-                 : kind == kHardBreak ? Qt::DashLine
-                                      : Qt::SolidLine);
-    pen.setCapStyle(Qt::FlatCap);
-    const PageBreakLineParts parts =
-        LayOutPageBreakLine(line_.page, kind, title, IndexWidth(), file_->SuppressesHeader());
-    const QFont& font = monochrome_ ? boldMono_ : displayFont_;
-    const int a = static_cast<int>(parts.number.size());
-    const int g = static_cast<int>(std::min<long>(parts.gap, 4096));
-    DrawRun(painter, 0, y, QString::fromLatin1(parts.number.data(), a), headerColour_, font,
-            nullptr);
-    const int left = textRect_.left();
-    if (selected)
-        painter.fillRect(QRect(left + a * charWidth_, y, g * charWidth_, lineHeight_),
-                         highlightColour_);
-    painter.setPen(pen);
-    const int ruleY = y + lineHeight_ / 2;
-    // A flat cap leaves the end point out: the rule fills its g cells exactly.
-    painter.drawLine(left + a * charWidth_, ruleY, left + (a + g) * charWidth_, ruleY);
-    if (!parts.title.empty())
-        DrawRun(painter, a + g, y, Decode(std::string(parts.title)), headerColour_, font, nullptr);
+    QtLinePainter::Place place;
+    place.left = textRect_.left();
+    place.top = textRect_.top() + static_cast<int>(n - top_) * lineHeight_;
+    place.lineWidth = lineWidth_;
+    place.indexWidth = IndexWidth();
+    place.suppressesHeader = file_->SuppressesHeader();
+    painter_.Draw(painter, line_, n == selected_, place);
 }
 
 // Indicators ---------------------------------------------------------------
@@ -624,9 +507,7 @@ bool ZEditView::viewportEvent(QEvent* event) {
 
 void ZEditView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
-        const QPalette palette = QApplication::palette();
-        highlightTextColour_ = palette.color(QPalette::Active, QPalette::HighlightedText);
-        highlightColour_ = palette.color(QPalette::Active, QPalette::Highlight);
+        painter_.TakeHighlightFromPalette();
         InvalidateLine(selected_);
     }
     QAbstractScrollArea::changeEvent(event);
@@ -1291,7 +1172,8 @@ void ZEditView::OnShortcutCommand(int commandId) {
         break;
     }
     case kProperties: {
-        ZLinePropertiesDialog dialog(clicked_, displayFont_, headerColour_, textColour_, this);
+        ZLinePropertiesDialog dialog(clicked_, painter_.displayFont(), painter_.headerColour(),
+                                     painter_.textColour(), this);
         dialog.exec();
         return;
     }

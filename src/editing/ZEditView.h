@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/LineProperties.h"
+#include "editing/QtLinePainter.h"
 #include "engine/FileDisplayLink.h"
 #include "engine/PageModel.h"
 #include "overview/ScheduleObserver.h"
@@ -103,7 +104,7 @@ public:
     bool busy() const { return busy_; }
     bool editing() const { return editing_; }
     bool dragging() const { return dragSource_ != kNone; }
-    bool monochrome() const { return monochrome_; }
+    bool monochrome() const { return painter_.monochrome(); }
     // Indicators 32832 and 32833 as last shown.
     const QString& pageField() const { return pageField_; }
     const QString& sourceLineField() const { return sourceLine_; }
@@ -142,9 +143,6 @@ private:
     void OnScrollAction(int action);
     void Navigate(int commandId);
     void DrawLine(QPainter& painter, std::uint32_t n);
-    void DrawPageBreakLine(QPainter& painter, std::uint32_t n, const std::string& title, int y);
-    void DrawRun(QPainter& painter, int column, int y, const QString& text, const QColor& colour,
-                 const QFont& font, const QColor* background);
     bool Updatable() const;
     // Whether display line n is the page-break line of a break of at least
     // that kind (it is read into line_).
@@ -164,14 +162,11 @@ private:
     ZApp& app_;
     ZSourceFile* file_;
     EditWindowHost* host_;
-    bool monochrome_;
-    QColor headerColour_, textColour_, commentColour_, boldColour_;
-    QColor highlightTextColour_, highlightColour_;
+    QtLinePainter painter_;
     std::uint32_t selected_ = kNone;
     int lineWidth_;
     int lineHeight_ = 1;
     int charWidth_ = 1;
-    int ascent_ = 0;
     bool busy_ = false;
     int clientHeight_ = 0, clientWidth_ = 0;
     std::uint32_t linesPerScreen_ = 0;
@@ -182,8 +177,6 @@ private:
     QWidget* scroller_ = nullptr;
     std::uint32_t top_ = 0;
     std::uint32_t laidOutLines_ = 0; // display lines at the last layout
-
-    QFont displayFont_, commentMono_, boldMono_;
 
     // The title edit and the drag.
     bool editing_ = false;
@@ -201,10 +194,9 @@ private:
     int wheelPixels_ = 0; // pixels not yet scrolled
     QString pageField_;
     QString sourceLine_;
-    std::vector<std::string> segments_; // the line being drawn
-    DisplayLine line_;                  // the line read last
-    std::uint32_t pickLine_ = kNone;    // the line a click picks a word from
-    LineProperties clicked_;            // the line of the last right-button click
+    DisplayLine line_;               // the line read last
+    std::uint32_t pickLine_ = kNone; // the line a click picks a word from
+    LineProperties clicked_;         // the line of the last right-button click
     QPoint clickPoint_;
     QPointer<QMenu> shortcutMenu_;
 };

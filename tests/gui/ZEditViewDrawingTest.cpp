@@ -1,5 +1,6 @@
 #include "EditViewHarness.h"
 
+#include "dialogs/ZColorsDialog.h"
 #include "engine/PageBreak.h"
 #include "print/HouseFonts.h"
 
@@ -226,6 +227,54 @@ TEST(ZEditViewDrawing, MonochromeDrawsCommentsItalicAndHeadingsBold) {
     const QImage strong = image.copy(heading).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(strong, drawn(heading, QStringLiteral("static int alpha(void)"), bold));
     EXPECT_NE(strong, drawn(heading, QStringLiteral("static int alpha(void)"), text));
+}
+
+// Whether `part` appears in `whole` with its corner within `reach` pixels of
+// the top left.
+bool Contains(const QImage& whole, const QImage& part, int reach) {
+    for (int y = 0; y <= reach; ++y)
+        for (int x = 0; x <= reach; ++x)
+            if (whole.copy(QRect(QPoint(x, y), part.size())) == part)
+                return true;
+    return false;
+}
+
+TEST(ZEditViewDrawing, TheColoursExampleIsDrawnAsTheViewDrawsItsLines) {
+    const std::string colours = "HeaderColor=128 0 128\nBoldColor=0 128 128\n"
+                                "TextColor=128 128 0\nCommentColor=0 0 128\n";
+    // The example's lines as display lines of a file: a heading (its topic
+    // names it), text and a comment line.
+    EditHarness h("//* Function */\nHighlighted Function()\n{\nNormal text\n// Comments \n}\n", 20,
+                  0, colours, "example.c", 60, true);
+    const QImage view = h.Picture().convertToFormat(QImage::Format_ARGB32);
+    ZColorsDialog dialog(*h.app);
+    dialog.show();
+    QWidget* example = dialog.findChild<QWidget*>(QStringLiteral("ctl1164"));
+    ASSERT_NE(example, nullptr);
+    const QImage shown = example->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int lh = h.view().lineHeight();
+    const struct {
+        const char* text;
+        int columns;
+    } lines[] = {{"Highlighted Function()", 22}, {"Normal text", 11}, {"// Comments", 11}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lines[i].text);
+        const QImage strip =
+            view.copy(Cells{h.view()}.Strip(h.LineWith(lines[i].text), 0, lines[i].columns));
+        // The example's line i + 1 (under the page-break line), in its margin.
+        const QImage below = shown.copy(0, (i + 1) * lh, shown.width(), shown.height());
+        EXPECT_TRUE(Contains(below, strip, 8));
+    }
+
+    // Its page-break line: a topic starting page 1 in a view 22 characters
+    // wide, with its rule (not dashes) in the page-break colour.
+    EditHarness b("int a;\n//* Page Break */\nint b;\n", 20, 0, colours, "break.c", 22);
+    const std::uint32_t topic =
+        b.Find(PageModel::kPageBreakLine, b.file->ContentsLines(), kTopicBreak);
+    const QImage rule = b.Picture()
+                            .convertToFormat(QImage::Format_ARGB32)
+                            .copy(Cells{b.view()}.Strip(topic, 0, 22));
+    EXPECT_TRUE(Contains(shown, rule, 8));
 }
 
 } // namespace
