@@ -2,6 +2,7 @@
 
 #include "app/UserPrompts.h"
 #include "dialogs/DialogIntegers.h"
+#include "dialogs/ZLanguageOptionsDialog.h"
 #include "print/HouseStyle.h"
 
 #include <QButtonGroup>
@@ -116,6 +117,11 @@ ZStyleDialog::ZStyleDialog(const ExtensionAttributes& record, const QString& fil
     UpdateOptions();
     linesPerPage_->selectAll();
     linesPerPage_->setFocus();
+}
+
+void ZStyleDialog::LanguageOptions(ExtensionAttributes& copy, QWidget* parent) {
+    ZLanguageOptionsDialog dialog(copy, parent);
+    dialog.exec();
 }
 
 int ZStyleDialog::SelectedFormat() const {

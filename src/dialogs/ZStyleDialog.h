@@ -27,6 +27,9 @@ public:
     // Opens the options dialog of the copy's kind (its formatKind set) on
     // the copy.
     using OptionsDialog = std::function<void(ExtensionAttributes& copy, QWidget* parent)>;
+    // The language options dialog of the copy's kind, as the editing window
+    // opens it.
+    static void LanguageOptions(ExtensionAttributes& copy, QWidget* parent);
 
     ZStyleDialog(const ExtensionAttributes& record, const QString& fileName, UserPrompts& prompts,
                  OptionsDialog options = {}, QWidget* parent = nullptr);

@@ -264,7 +264,8 @@ void ZEditView::StyleCommand() {
         CancelTitleEdit();
     ExtensionAttributes style = file_->Attributes();
     const int kind = style.formatKind();
-    if (!ZStyleDialog::Edit(style, QString::fromStdString(file_->Name()), app_.prompts(), {}, this))
+    if (!ZStyleDialog::Edit(style, QString::fromStdString(file_->Name()), app_.prompts(),
+                            &ZStyleDialog::LanguageOptions, this))
         return;
     if (style.formatKind() != kind)
         top_ = 0;

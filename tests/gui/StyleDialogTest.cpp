@@ -229,5 +229,48 @@ TEST(StyleCommand, ADisplayNameChangePaginatesAgainAndShowsInTheDescription) {
     EXPECT_EQ(c.h.view().lastLine(), c.h.file->LastDisplayLine());
 }
 
+TEST(StyleCommand, OptionsOpenTheFilesLanguageOptionsOnTheCopy) {
+    // What the C options dialog is left with, and whether the file is then
+    // paginated again with the C markers bit in its record.
+    const struct {
+        const char* name;
+        bool tick;
+        bool ok;
+        bool changed;
+    } cases[] = {{"ticked, OK", true, true, true},
+                 {"ticked, Cancel", true, false, false},
+                 {"untouched, OK", false, true, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        StyleCommandCase c;
+        const ExtensionAttributes before = c.h.file->Attributes();
+        ASSERT_FALSE(before.languageOption(ExtensionAttributes::kCMarkers));
+        QString options;
+        bool enabled = false;
+        c.Style([&](ZStyleDialog& d) {
+            auto* button = Find<QPushButton>(d, "ctl1128");
+            enabled = button->isEnabled();
+            test::WhenModalShows([&](QWidget* modal) {
+                options = modal->objectName();
+                if (k.tick)
+                    Click(*modal, "ctl1118");
+                Click(*modal, k.ok ? "ctl1" : "ctl2");
+                if (modal->isVisible())
+                    qobject_cast<QDialog*>(modal)->reject();
+            });
+            Click(d, "ctl1128");
+            Click(d, "ctl1");
+        });
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(options, "dlg126");
+        EXPECT_EQ(c.h.file->Attributes().languageOption(ExtensionAttributes::kCMarkers), k.changed);
+        EXPECT_EQ(c.h.file->LineCount(), c.linesBefore + (k.changed ? 2 : 0));
+        EXPECT_EQ(c.h.view().lastLine(), c.h.file->LastDisplayLine());
+        if (!k.changed) {
+            EXPECT_EQ(c.h.file->Attributes(), before);
+        }
+    }
+}
+
 } // namespace
 } // namespace marlinde
