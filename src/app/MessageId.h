@@ -11,6 +11,8 @@ enum class MessageId : int {
     SoftBreaksOneFile = 1019,
     SoftBreaksFiles = 1020,
     ConfirmUpdate = 1021, // 1022: the same for several files
+    SoftPageListEnd = 1023,
+    SoftPageListStart = 1024,
     NotFound = 1029,
     HardIoError = 1037,
     SharingViolation = 1038,

@@ -24,5 +24,7 @@ inline constexpr int kFileClose = 57602;
 inline constexpr int kPageField = 32832;
 inline constexpr int kSourceLineIndicator = 32833;
 inline constexpr int kStyle = 32839;
+inline constexpr int kNextSoftPage = 32818;
+inline constexpr int kPreviousSoftPage = 32820;
 
 } // namespace marlinde::command

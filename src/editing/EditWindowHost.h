@@ -4,6 +4,7 @@
 
 namespace marlinde {
 
+class SoftPageWalk;
 class ZEditFrame;
 class ZSchedule;
 class ZSourceFile;
@@ -27,6 +28,13 @@ public:
     // The schedule whose files the windows show: a window hears there when
     // its file is paginated again.
     virtual ZSchedule* Schedule() { return nullptr; }
+
+    // The walk across the schedule's soft page breaks, one for the
+    // application; none: a window moves within its own file only.
+    virtual SoftPageWalk* SoftPages() { return nullptr; }
+    // Next or Previous Soft Page found no more in the window's file while a
+    // walk is under way: the walk goes on to the next file in that direction.
+    virtual void ContinueSoftPageWalk(const ZSourceFile&, bool /*forward*/) {}
 
     // The window's commands changed state (the frame updates its own).
     virtual void CommandStateChanged() {}

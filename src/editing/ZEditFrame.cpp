@@ -145,6 +145,8 @@ bool ZEditFrame::HandleCommand(int commandId) {
     case command::kRedo:
     case command::kToParentDirectory:
     case command::kGoToEditor:
+    case command::kNextSoftPage:
+    case command::kPreviousSoftPage:
         view_->OnCommand(commandId);
         return true;
     case command::kFileSave:
@@ -160,6 +162,8 @@ bool ZEditFrame::UpdateCommand(int commandId, QAction& action) {
     case command::kRedo:
     case command::kToParentDirectory:
     case command::kGoToEditor:
+    case command::kNextSoftPage:
+    case command::kPreviousSoftPage:
         action.setEnabled(view_->CommandEnabled(commandId));
         return true;
     case command::kFileSave:

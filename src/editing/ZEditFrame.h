@@ -38,8 +38,8 @@ public:
     // Enables the window's own commands by the view's state.
     void UpdateCommands() override;
     // The main frame's commands that this window answers: Undo, Redo, To
-    // Parent Directory, Save (which writes nothing), the page field and the
-    // source-line indicator.
+    // Parent Directory, Go to Editor, Next and Previous Soft Page, Save
+    // (which writes nothing), the page field and the source-line indicator.
     bool HandleCommand(int commandId) override;
     bool UpdateCommand(int commandId, QAction& action) override;
     // The files are released (close, end of the session): edits are saved.

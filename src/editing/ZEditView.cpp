@@ -15,6 +15,7 @@
 #include "engine/PageNumber.h"
 #include "engine/ZEditHistory.h"
 #include "engine/ZSourceFile.h"
+#include "overview/SoftPageWalk.h"
 #include "overview/ZSchedule.h"
 #include "platform/QtProgramStarter.h"
 #include "print/PrintText.h"
@@ -943,6 +944,17 @@ bool ZEditView::CommandEnabled(int commandId) const {
         return !editing_;
     case command::kGoToEditor:
         return !editing_ && file_->IsEditable() && app_.editors().IsEditorAvailable(file_->Name());
+    case command::kNextSoftPage:
+    case command::kPreviousSoftPage: {
+        if (editing_)
+            return false;
+        const int state = SoftPageState();
+        if (state == SoftPageWalk::kWalking)
+            return true;
+        return state == SoftPageWalk::kAvailable && file_->SoftPageBreaks() > 0 &&
+               (commandId == command::kNextSoftPage ? file_->NextSoftPage(top_)
+                                                    : file_->PreviousSoftPage(top_)) != 0;
+    }
     default:
         return true;
     }
@@ -979,11 +991,42 @@ void ZEditView::OnCommand(int commandId) {
     case command::kStyle:
         StyleCommand();
         break;
+    case command::kNextSoftPage:
+    case command::kPreviousSoftPage:
+        SoftPage(commandId == command::kNextSoftPage);
+        break;
     default:
         Navigate(commandId);
         break;
     }
     emit commandStateChanged();
+}
+
+// Soft pages -----------------------------------------------------------------
+
+int ZEditView::SoftPageState() const {
+    const bool report = app_.reportSoft() != 0;
+    if (SoftPageWalk* walk = host_ != nullptr ? host_->SoftPages() : nullptr)
+        return walk->State(report);
+    return SoftPageWalk::StateOf(report, false, file_->Context().softPageBreaks);
+}
+
+void ZEditView::SoftPage(bool forward) {
+    if (busy_ || editing_ || file_ == nullptr)
+        return;
+    if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
+        return;
+    const int state = SoftPageState();
+    if (state == SoftPageWalk::kOff)
+        return;
+    const std::uint32_t n = forward ? file_->NextSoftPage(top_) : file_->PreviousSoftPage(top_);
+    if (n != 0) {
+        ScrollTo(n);
+        return;
+    }
+    // The walk opens the next file's window, which takes this one's place.
+    if (state == SoftPageWalk::kWalking && host_ != nullptr)
+        host_->ContinueSoftPageWalk(*file_, forward);
 }
 
 // Activation ---------------------------------------------------------------

@@ -148,6 +148,11 @@ private:
     // that kind (it is read into line_).
     bool IsBreakLine(std::uint32_t n, int leastKind);
     void Notify(int messageId);
+    // Next (forward) or Previous Soft Page: within the file, and on into the
+    // next file while a walk is under way.
+    void SoftPage(bool forward);
+    // The navigation state (SoftPageWalk's) as this window sees it.
+    int SoftPageState() const;
     void SetRedraw(bool on);
     void UpdatePageField();
     void UpdateSourceLine(const QPoint& at, bool inside);

@@ -93,7 +93,14 @@ ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
         ZOverView::ShowStatistics(app, overview->schedule(), &frame);
     });
     // Display and double clicks open editing windows in the frame.
-    window->editHost_ = std::make_unique<MainFrameEditHost>(frame, &overview->schedule());
+    auto made =
+        std::make_unique<MainFrameEditHost>(frame, &overview->schedule(), &overview->softPages());
+    // Next Soft Page while no editing window takes it: a walk from the start.
+    MainFrameEditHost* walker = made.get();
+    frame.SetCommandHandler(
+        32818, [walker] { walker->StartSoftPageWalk(); },
+        [&app, overview] { return overview->softPages().State(app.reportSoft() != 0) != 0; });
+    window->editHost_ = std::move(made);
     EditWindowHost* host = window->editHost_.get();
     view->openFileDisplay = [&app, host](ZScheduledFile& file) {
         return OpenFileDisplay(app, *file.source, 0, host);

@@ -26,6 +26,8 @@ public:
     static ZOverFrame* Open(ZMainFrame& frame, ZApp& app);
 
     ZOverView* view() const { return view_; }
+    // The overview's model, when this frame made it (Open).
+    ZOverview* model() const { return model_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

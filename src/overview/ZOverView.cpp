@@ -398,6 +398,9 @@ QList<QMenu*> ZOverView::FrameMenus() {
     view->setObjectName("menu3View");
     add(view, shared(ZMainFrame::kViewToolbar));
     add(view, shared(ZMainFrame::kViewStatusBar));
+    view->addSeparator();
+    add(view, shared(command::kReportSoft));
+    add(view, shared(32818)); // Next Soft Page: a walk from the start of the schedule
     auto* help = new QMenu("&Help", this);
     help->setObjectName("menu3Help");
     add(help, shared(kStatistics));

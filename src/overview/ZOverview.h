@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/ZFileEntry.h"
+#include "overview/SoftPageWalk.h"
 #include "overview/ZSchedule.h"
 
 #include <functional>
@@ -77,6 +78,8 @@ public:
 
     ZSchedule& schedule() { return schedule_; }
     const ZSchedule& schedule() const { return schedule_; }
+    // The walk across the schedule's soft page breaks.
+    SoftPageWalk& softPages() { return softPages_; }
 
     // Whether the FileDisplay filter shows this file (directories always
     // show); To print is not applied here.
@@ -98,6 +101,7 @@ private:
     std::vector<ZFileEntry> fileList_;
     unsigned filesShown_ = 0;
     ZSchedule schedule_;
+    SoftPageWalk softPages_{schedule_, pagination_};
 };
 
 // "%ux%u, tab %u (%u %s shown)." with "file" for one file, "files" otherwise.

@@ -1,8 +1,13 @@
 #include "shell/MainFrameEditHost.h"
 
 #include "app/CommandIds.h"
+#include "app/Messages.h"
+#include "app/UserPrompts.h"
 #include "editing/EditCommandIds.h"
 #include "editing/ZEditFrame.h"
+#include "overview/SourceFileFacts.h"
+#include "overview/ZSchedule.h"
+#include "session/ZApp.h"
 #include "shell/ZMainFrame.h"
 
 #include <QAction>
@@ -60,6 +65,31 @@ void MainFrameEditHost::ActivateOverview() {
 
 void MainFrameEditHost::CommandStateChanged() {
     frame_.UpdateCommands();
+}
+
+void MainFrameEditHost::StartSoftPageWalk() {
+    if (softPages_ != nullptr)
+        TakeSoftPageStep(softPages_->Start());
+}
+
+void MainFrameEditHost::ContinueSoftPageWalk(const ZSourceFile& from, bool forward) {
+    if (softPages_ != nullptr)
+        TakeSoftPageStep(softPages_->Continue(from, forward ? SoftPageWalk::Direction::kForward
+                                                            : SoftPageWalk::Direction::kBackward));
+}
+
+void MainFrameEditHost::TakeSoftPageStep(const SoftPageWalk::Step& step) {
+    if (step.message != 0) {
+        frame_.SetStatusText(QString::fromUtf8(MessageText(step.message)));
+        ActivateOverview();
+        return;
+    }
+    if (step.file == nullptr || !step.file->source)
+        return;
+    frame_.SetStatusText(QString());
+    // A file that cannot be shown says why; the walk waits where it is.
+    if (const int error = OpenFileDisplay(frame_.app(), *step.file->source, step.line, this))
+        frame_.app().prompts().Notify(error, ScheduledName(*step.file));
 }
 
 void MainFrameEditHost::ShowDescription(const std::string& text) {

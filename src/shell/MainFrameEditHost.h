@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/EditWindowHost.h"
+#include "overview/SoftPageWalk.h"
 
 class QMenu;
 class QWidget;
@@ -15,13 +16,19 @@ class ZMainFrame;
 // source-line indicator from the active window.
 class MainFrameEditHost : public EditWindowHost {
 public:
-    explicit MainFrameEditHost(ZMainFrame& frame, ZSchedule* schedule = nullptr)
-        : frame_(frame), schedule_(schedule) {}
+    explicit MainFrameEditHost(ZMainFrame& frame, ZSchedule* schedule = nullptr,
+                               SoftPageWalk* softPages = nullptr)
+        : frame_(frame), schedule_(schedule), softPages_(softPages) {}
 
     void AddEditWindow(ZEditFrame& window) override;
     void ActivateEditWindow(ZEditFrame& window) override;
     void ActivateOverview() override;
     ZSchedule* Schedule() override { return schedule_; }
+    SoftPageWalk* SoftPages() override { return softPages_; }
+    void ContinueSoftPageWalk(const ZSourceFile& from, bool forward) override;
+    // The application's Next Soft Page: a walk from the beginning of the
+    // schedule, opening the first file with soft page breaks at its first.
+    void StartSoftPageWalk();
     void CommandStateChanged() override;
     void ShowDescription(const std::string& text) override;
     void ShowPageField(const std::string&) override {}
@@ -31,8 +38,13 @@ private:
     QMenu* Menu(QWidget* parent, const char* title, std::initializer_list<int> ids,
                 ZEditFrame& window);
 
+    // Opens the step's file at its soft page break; at the end of the list
+    // the message line says so and the overview comes to the front.
+    void TakeSoftPageStep(const SoftPageWalk::Step& step);
+
     ZMainFrame& frame_;
     ZSchedule* schedule_;
+    SoftPageWalk* softPages_;
 };
 
 } // namespace marlinde

@@ -62,6 +62,7 @@ constexpr FrameCommand kFrameCommands[] = {
     {32853, "&Fallback...", ""},
     {32820, "Pre&vious Soft Page", ""},
     {32818, "Nex&t Soft Page", ""},
+    {command::kReportSoft, "&Report Soft Page Breaks", ""},
     {32852, "&Statistics...", ""},
     {command::kFilterAll, "&All", ""},
     {command::kFilterStandard, "Sta&ndard", ""},
@@ -158,7 +159,7 @@ void ZMainFrame::CreateActions() {
 
     for (int id : {kViewToolbar, kViewStatusBar, command::kFilterAll, command::kFilterStandard,
                    command::kFilterSpecific, command::kFilterToPrint, command::kGroupByExtension,
-                   command::kMonochrome})
+                   command::kMonochrome, command::kReportSoft})
         actions_.value(id)->setCheckable(true);
 
     // The targets of the page field's and the status pane's update.
@@ -194,7 +195,9 @@ void ZMainFrame::CreateActions() {
         SetCommandHandler(
             id,
             [this, id] {
-                if (app_.OnOptionCommand(id) && id != command::kMonochrome && overview_)
+                // Monochrome and Report Soft Page Breaks change no list.
+                if (app_.OnOptionCommand(id) && id != command::kMonochrome &&
+                    id != command::kReportSoft && overview_)
                     overview_->RebuildFileList();
             },
             {}, std::move(checked));
@@ -208,6 +211,7 @@ void ZMainFrame::CreateActions() {
            [this] { return (app_.fileDisplay() & ZApp::kDisplayToPrint) != 0; });
     option(command::kGroupByExtension, [this] { return app_.groupByExtension() != 0; });
     option(command::kMonochrome, [this] { return app_.monochrome() != 0; });
+    option(command::kReportSoft, [this] { return app_.reportSoft() != 0; });
 }
 
 void ZMainFrame::CreateMenus() {
