@@ -69,9 +69,16 @@ constexpr int kEndPageFailed = 1134;
 
 } // namespace
 
+struct CairoPrintDevice::Run {
+    std::vector<cairo_glyph_t> glyphs;
+    FontFace* face = nullptr;
+    int pixels = 0;
+};
+
 CairoPrintDevice::CairoPrintDevice(const PaperLayout& paper,
                                    std::unique_ptr<PdfDestination> destination)
-    : paper_(paper), destination_(std::move(destination)), fonts_(CairoFonts::Shared()) {
+    : paper_(paper), destination_(std::move(destination)), fonts_(CairoFonts::Shared()),
+      run_(std::make_unique<Run>()) {
     // A sheet from a page set-up may be anything: held to what a PDF can be.
     if (!std::isfinite(paper_.width) || paper_.width < 72 || paper_.width > 14400)
         paper_.width = PaperLayout{}.width;
@@ -87,13 +94,17 @@ CairoPrintDevice::~CairoPrintDevice() {
 }
 
 void CairoPrintDevice::Close() {
+    run_->glyphs.clear();
+    run_->face = nullptr;
+    for (auto& [key, font] : scaled_)
+        cairo_scaled_font_destroy(font);
+    scaled_.clear();
     if (cr_ != nullptr)
         cairo_destroy(cr_);
     if (surface_ != nullptr)
         cairo_surface_destroy(surface_);
     cr_ = nullptr;
     surface_ = nullptr;
-    drawnFace_ = nullptr;
     inPage_ = false;
     pdf_.clear();
     pdf_.shrink_to_fit();
@@ -152,34 +163,47 @@ void CairoPrintDevice::DrawText(int x, int y, std::string_view text) {
     if (!inPage_ || cr_ == nullptr)
         return;
     Shape(text, glyphs_);
-    std::vector<cairo_glyph_t> run;
-    run.reserve(glyphs_.size());
     const double baseline = static_cast<double>(y) + ascent_;
     std::int64_t at = 0;
-    std::size_t i = 0;
-    auto spaceOf = [](FontFace* face) { return face->GlyphIndex(U' '); };
-    while (i < glyphs_.size()) {
-        // One run per face: a segment is one run unless a character had to
-        // come from another face.
-        FontFace* face = glyphs_[i].face;
-        run.clear();
-        for (; i < glyphs_.size() && glyphs_[i].face == face; ++i) {
-            // A blank draws nothing: it only moves the next glyph on.
-            if (glyphs_[i].index != spaceOf(face))
-                run.push_back(
-                    cairo_glyph_t{glyphs_[i].index, x + static_cast<double>(at) / 64.0, baseline});
-            at += glyphs_[i].advance64;
+    for (const Glyph& g : glyphs_) {
+        // Glyphs of one face and size gather into one run until another face
+        // or size is drawn: a run costs Cairo far more than a glyph in it.
+        if (g.face != run_->face || pixels_ != run_->pixels) {
+            FlushRun();
+            run_->face = g.face;
+            run_->pixels = pixels_;
         }
-        if (run.empty())
-            continue;
-        if (face != drawnFace_ || pixels_ != drawnPixels_) {
-            cairo_set_font_face(cr_, face->CairoFace());
-            cairo_set_font_size(cr_, pixels_);
-            drawnFace_ = face;
-            drawnPixels_ = pixels_;
-        }
-        cairo_show_glyphs(cr_, run.data(), static_cast<int>(run.size()));
+        // A blank draws nothing: it only moves the next glyph on.
+        if (g.index != g.face->GlyphIndex(U' '))
+            run_->glyphs.push_back(
+                cairo_glyph_t{g.index, x + static_cast<double>(at) / 64.0, baseline});
+        at += g.advance64;
     }
+}
+
+void CairoPrintDevice::FlushRun() {
+    std::vector<cairo_glyph_t>& glyphs = run_->glyphs;
+    if (!glyphs.empty() && cr_ != nullptr) {
+        cairo_set_scaled_font(cr_, ScaledFont(run_->face, run_->pixels));
+        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+    glyphs.clear();
+}
+
+cairo_scaled_font_t* CairoPrintDevice::ScaledFont(FontFace* face, int pixels) {
+    const auto key = std::make_pair(face, pixels);
+    if (auto it = scaled_.find(key); it != scaled_.end())
+        return it->second;
+    cairo_matrix_t size, ctm;
+    cairo_matrix_init_scale(&size, pixels, pixels);
+    cairo_get_matrix(cr_, &ctm);
+    ctm.x0 = ctm.y0 = 0; // a scaled font knows no translation
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cr_, options);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(face->CairoFace(), &size, &ctm, options);
+    cairo_font_options_destroy(options);
+    scaled_.emplace(key, font);
+    return font;
 }
 
 void CairoPrintDevice::SetTitle(std::string_view title) {
@@ -220,7 +244,6 @@ bool CairoPrintDevice::StartDocument(std::string_view name) {
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr_, options);
     cairo_font_options_destroy(options);
-    drawnFace_ = nullptr;
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
         Close();
         return false;
@@ -240,6 +263,7 @@ bool CairoPrintDevice::EndPage() {
     if (!inPage_)
         return false;
     inPage_ = false;
+    FlushRun();
     cairo_show_page(cr_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
         return false;

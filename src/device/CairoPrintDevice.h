@@ -5,12 +5,14 @@
 #include "print/PrintableArea.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
 
 namespace marlinde {
 
@@ -75,6 +77,8 @@ private:
     // taken from a face that has it.
     void Shape(std::string_view text, std::vector<Glyph>& glyphs) const;
     void Close();
+    void FlushRun();
+    cairo_scaled_font_t* ScaledFont(FontFace* face, int pixels);
 
     PaperLayout paper_;
     std::unique_ptr<PdfDestination> destination_;
@@ -87,8 +91,11 @@ private:
     int pixels_ = 0;
     FontMetrics metrics_;
     int ascent_ = 0;
-    FontFace* drawnFace_ = nullptr; // the face and size set on the context
-    int drawnPixels_ = 0;
+    // The glyphs drawn but not yet handed to Cairo, all of one face and size.
+    struct Run;
+    std::unique_ptr<Run> run_;
+    // Cairo's scaled fonts of this document, one per face and size.
+    std::map<std::pair<FontFace*, int>, cairo_scaled_font_t*> scaled_;
 
     std::string title_;
     std::string jobName_;
