@@ -5,6 +5,7 @@
 #include "editing/ZPageRangeBar.h"
 #include "engine/ZSourceFile.h"
 #include "overview/OverviewWiring.h"
+#include "overview/SourceFileFacts.h"
 #include "overview/ZOverView.h"
 #include "overview/ZOverview.h"
 #include "session/ZApp.h"
@@ -119,7 +120,11 @@ ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
         },
         [&frame, overview] {
             ZEditFrame* editing = nullptr;
-            return ReadyEditedFile(frame, *overview, editing) != nullptr;
+            const ZScheduledFile* file = ReadyEditedFile(frame, *overview, editing);
+            // The changed pages shown as "(0)": there is nothing to print. A
+            // manual range is the bar's to judge when Print applies it.
+            return file != nullptr &&
+                   (!editing->pageRangeBar()->IsAuto() || ScheduledPagesToPrint(*file) > 0);
         });
     // Update records in the file's own directory, so that one must be writable.
     frame.SetCommandHandler(

@@ -205,6 +205,10 @@ void ZOverView::BuildControls() {
                                                         {toPrint_, kToPrint}};
     for (const auto& [button, id] : filters) {
         button->setObjectName(QStringLiteral("ctl%1").arg(id));
+        if (const char* prompt = CommandPrompt(id)) {
+            button->setStatusTip(QString::fromUtf8(prompt));
+            button->setWhatsThis(QString::fromUtf8(prompt));
+        }
         filterLayout->addWidget(button);
         // The filters are the application's option commands; the button
         // shows the setting again afterwards (choosing the one already set

@@ -511,6 +511,7 @@ TEST(OverviewInFrame, TheEditingWindowsFileMenuUpdatesAndFallsBackItsFile) {
         f.frame->UpdateCommands();
         return a.isEnabled();
     };
+    EXPECT_TRUE(enabled(print));
     EXPECT_TRUE(enabled(update));
     EXPECT_FALSE(enabled(fallback)); // no telltale was written yet
 
@@ -537,6 +538,7 @@ TEST(OverviewInFrame, TheEditingWindowsFileMenuUpdatesAndFallsBackItsFile) {
     EXPECT_EQ(f.model.prompts.questions()[0].arg1, "b.c");
     EXPECT_TRUE(f.model.Exists("src/marlinde.tta"));
     EXPECT_EQ(f.view->scheduleList()->lines().Item(1).icon, 16);
+    EXPECT_FALSE(enabled(print)); // nothing left to print
     // With nothing left to mark Update writes the telltale again, which
     // keeps the previous one for Fallback.
     update.trigger();
@@ -553,7 +555,7 @@ TEST(OverviewInFrame, TheEditingWindowsFileMenuUpdatesAndFallsBackItsFile) {
 
 TEST(OverviewInFrame, TheButtonsShowTheirPromptsOnTheStatusLine) {
     FramedOverview f;
-    for (int id : {35000, 35001, 35002, 35003, 35004, 35005}) {
+    for (int id : {35000, 35001, 35002, 35003, 35004, 35005, 32795, 32796, 32797, 32798}) {
         auto* button = f.view->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id));
         ASSERT_NE(button, nullptr) << id;
         EXPECT_FALSE(button->whatsThis().isEmpty()) << id;
@@ -562,7 +564,12 @@ TEST(OverviewInFrame, TheButtonsShowTheirPromptsOnTheStatusLine) {
         EXPECT_EQ(f.frame->statusBar()->currentMessage(), button->whatsThis()) << id;
     }
     EXPECT_EQ(f.frame->statusBar()->currentMessage().toStdString(),
-              "Select every file of the list that is not scheduled yet.");
+              "List only the files that have pages to print.");
+    // The popup menus' items and the option commands have theirs too.
+    for (int id : {32858, 32859, 32860, 32861, 32862, 32863})
+        EXPECT_FALSE(f.view->Action(id)->statusTip().isEmpty()) << id;
+    for (int id : {32804, 32869})
+        EXPECT_FALSE(f.frame->Action(id)->statusTip().isEmpty()) << id;
 }
 
 TEST(OverviewInFrame, ClosingTheOverviewFrameEndsTheProgramAsExitDoes) {

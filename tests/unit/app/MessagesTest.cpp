@@ -62,7 +62,7 @@ TEST(Messages, CommandPromptsAndHelpContexts) {
     EXPECT_STREQ(CommandPrompt(57607), "Print  scheduled pages.");
     EXPECT_STREQ(CommandPrompt(32825), "Go back to previous screen ");
     EXPECT_STREQ(CommandPrompt(32871), "Modify the colors used in editiviews");
-    EXPECT_EQ(CommandPrompt(32795), nullptr);
+    EXPECT_EQ(CommandPrompt(32830), nullptr); // Line Up has none
     EXPECT_EQ(MessageHelpContext(1017), 0x303F9);
     EXPECT_EQ(CommandHelpContext(57607), 0x1E107);
     EXPECT_EQ(PromptHelpContext(1018), 0x303F9);
