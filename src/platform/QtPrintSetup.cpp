@@ -6,6 +6,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <optional>
+
 namespace marlinde {
 
 void ChoosePrinter(const QPrinter& configured, CairoPrinterSource& printer) {
@@ -45,14 +47,42 @@ void ChoosePrinter(const QPrinter& configured, CairoPrinterSource& printer) {
     printer.SetOptions(std::move(options));
 }
 
+void ShowChoice(const CairoPrinterSource& printer, QPrinter& configured) {
+    if (!printer.pdfOutput().empty()) {
+        configured.setOutputFormat(QPrinter::PdfFormat);
+        configured.setOutputFileName(QString::fromStdString(printer.pdfOutput()));
+    } else if (!printer.chosenPrinter().empty()) {
+        configured.setPrinterName(QString::fromStdString(printer.chosenPrinter()));
+    }
+    // The printer first: naming one gives it its own default sheet.
+    if (const std::optional<PaperLayout>& paper = printer.paper()) {
+        const bool landscape = paper->width > paper->height;
+        const QSizeF portrait =
+            landscape ? QSizeF(paper->height, paper->width) : QSizeF(paper->width, paper->height);
+        const SheetMargins& m = paper->margins;
+        if (portrait.width() > 0 && portrait.height() > 0)
+            configured.setPageLayout(
+                QPageLayout(QPageSize(portrait, QPageSize::Point),
+                            landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                            QMarginsF(m.left, m.top, m.right, m.bottom), QPageLayout::Millimeter));
+    }
+    for (const auto& [key, value] : printer.options()) {
+        if (key == "copies") {
+            bool number = false;
+            const int copies = QString::fromStdString(value).toInt(&number);
+            if (number && copies > 0)
+                configured.setCopyCount(copies);
+        } else if (key == "sides") {
+            configured.setDuplex(value == "two-sided-long-edge"    ? QPrinter::DuplexLongSide
+                                 : value == "two-sided-short-edge" ? QPrinter::DuplexShortSide
+                                                                   : QPrinter::DuplexNone);
+        }
+    }
+}
+
 bool RunPrintSetup(CairoPrinterSource& printer, QWidget* parent) {
     QPrinter qprinter(QPrinter::HighResolution);
-    if (!printer.pdfOutput().empty()) {
-        qprinter.setOutputFileName(QString::fromStdString(printer.pdfOutput()));
-        qprinter.setOutputFormat(QPrinter::PdfFormat);
-    } else if (!printer.chosenPrinter().empty()) {
-        qprinter.setPrinterName(QString::fromStdString(printer.chosenPrinter()));
-    }
+    ShowChoice(printer, qprinter);
     QPrintDialog dialog(&qprinter, parent);
     dialog.setWindowTitle("Print Setup");
     if (dialog.exec() != QDialog::Accepted)
