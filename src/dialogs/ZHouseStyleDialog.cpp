@@ -9,13 +9,16 @@
 #include "session/ZApp.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,19 +28,50 @@ namespace marlinde {
 
 namespace {
 
-// The font chooser keeps to a range of sizes: a size outside it is brought
-// to the nearest allowed one and the chooser stays open to show it.
+// Whether a face has every printable character of Latin-1, in which sources
+// are shown and printed when they are not UTF-8 (symbol faces map a few
+// letters, not all of them).
+bool HasLatin1(const QString& family) {
+    const QRawFont raw = QRawFont::fromFont(QFont(family));
+    if (!raw.isValid())
+        return false;
+    for (char16_t c = 0x20; c <= 0xFF; ++c)
+        if ((c < 0x7F || c >= 0xA0) && !raw.supportsCharacter(QChar(c)))
+            return false;
+    return true;
+}
+
+// The font chooser keeps to printer faces of the Latin writing system and a
+// range of sizes (Qt's own options keep the text to fixed pitch): a size
+// outside it is brought to the nearest allowed one, a face without Latin-1
+// goes back to the face it opened with, and the chooser stays open to show it.
 class SizedFontDialog : public QFontDialog {
 public:
     SizedFontDialog(const QFont& initial, int minPoints, int maxPoints, FontDialogOptions options,
                     QWidget* parent)
-        : QFontDialog(parent), min_(minPoints), max_(maxPoints) {
+        : QFontDialog(parent), initial_(initial), min_(minPoints), max_(maxPoints) {
         setOptions(options | QFontDialog::DontUseNativeDialog);
+        // The chooser's one combo box is its writing system: held at Latin.
+        if (auto* systems = findChild<QComboBox*>()) {
+            const int latin =
+                systems->findText(QFontDatabase::writingSystemName(QFontDatabase::Latin));
+            if (latin >= 0) {
+                systems->setCurrentIndex(latin);
+                emit systems->activated(latin);
+            }
+            systems->setEnabled(false);
+        }
         setCurrentFont(initial);
     }
 
     void accept() override {
         QFont font = currentFont();
+        const QString family = font.family();
+        if (!HasLatin1(family)) {
+            font.setFamily(initial_.family());
+            setCurrentFont(font);
+            return;
+        }
         const double size = font.pointSizeF();
         if (size < min_ || size > max_) {
             font.setPointSizeF(std::clamp<double>(size, min_, max_));
@@ -48,6 +82,7 @@ public:
     }
 
 private:
+    QFont initial_;
     int min_;
     int max_;
 };

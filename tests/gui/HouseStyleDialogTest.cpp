@@ -5,6 +5,8 @@
 #include "print/RecordingPrintDevice.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,6 +243,61 @@ TEST(HouseStyleDialog, TextFontButtonSetsTheThreeTextFontsInItsSizes) {
     EXPECT_EQ(dialog.choice().fonts.text.height, 240);
     // Nothing is stored before OK.
     EXPECT_EQ(f.app->printingFonts(), DefaultPrintingFonts());
+}
+
+TEST(HouseStyleDialog, FontChooserKeepsToFacesWithLatin1) {
+    HouseStyleFixture f;
+    const QStringList families = QFontDatabase::families();
+    QString symbol;
+    for (const QString& family : families)
+        if (family.startsWith("Standard Symbols PS") || family.startsWith("D050000L"))
+            symbol = QFont(family).family();
+    std::unique_ptr<PrintDevice> device;
+    ASSERT_EQ(f.printer.PrinterDeviceContext(device), 0);
+    ZHouseStyleDialog dialog(HouseStyleChoiceFrom(f.app->houseStyle(), f.app->printingFonts()),
+                             *device, f.prompts);
+    dialog.show();
+    // The writing system is held at Latin.
+    QString system;
+    bool systemEnabled = true;
+    test::WhenModalShows([&](QWidget* modal) {
+        if (auto* combo = modal->findChild<QComboBox*>()) {
+            system = combo->currentText();
+            systemEnabled = combo->isEnabled();
+        }
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    Click(dialog, "ctl1166");
+    EXPECT_EQ(system, QFontDatabase::writingSystemName(QFontDatabase::Latin));
+    EXPECT_FALSE(systemEnabled);
+
+    if (symbol.isEmpty())
+        GTEST_SKIP() << "no symbol face installed";
+    // A symbol face maps a few letters only: refused, the chooser goes back
+    // to the face it opened with and stays open; then another face is taken.
+    QFont symbols(symbol);
+    symbols.setPointSize(7);
+    QFont header("Liberation Sans");
+    header.setPointSize(7);
+    QString shownAfterRefusal;
+    std::vector<bool> open;
+    test::WhenModalShows([&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFontDialog*>(modal);
+        ASSERT_NE(chooser, nullptr);
+        chooser->setCurrentFont(symbols);
+        chooser->accept();
+        open.push_back(chooser->isVisible());
+        shownAfterRefusal = chooser->currentFont().family();
+        chooser->setCurrentFont(header);
+        chooser->accept();
+        open.push_back(chooser->isVisible());
+        if (chooser->isVisible())
+            chooser->reject();
+    });
+    Click(dialog, "ctl1166");
+    EXPECT_EQ(open, (std::vector<bool>{true, false}));
+    EXPECT_NE(shownAfterRefusal, symbol);
+    EXPECT_EQ(dialog.choice().fonts.header.face, "Liberation Sans");
 }
 
 TEST(HouseStyleDialog, WithoutAPrinterTheCapacitiesComeFromAnA4PdfPage) {
