@@ -580,13 +580,24 @@ uint32_t PageModel::PageStart(PageSource& source, uint32_t n) {
     return SeekDisplayLine(source, start);
 }
 
+namespace {
+
+// A page begun by a soft page break. Table of contents pages after the first
+// have no page break of the file either, but the pagination did not insert
+// them because a page of text was full.
+bool StartsWithSoftBreak(const Page& page) {
+    return page.pageBreak == nullptr && page.contentsLines == 0;
+}
+
+} // namespace
+
 uint32_t PageModel::NextSoftPage(PageSource&, uint32_t n) {
     uint32_t start = 0;
     const Page* p = softBreaks_ == 0 ? nullptr : FindPage(n, &start);
     if (!p)
         return 0;
     for (start += p->lines + 1, p = p->next; p; start += p->lines + 1, p = p->next)
-        if (!p->pageBreak)
+        if (StartsWithSoftBreak(*p))
             return start;
     return 0;
 }
@@ -603,7 +614,7 @@ uint32_t PageModel::PreviousSoftPage(PageSource&, uint32_t n) {
         start -= p->lines + 1;
     }
     for (; p && p != pages_.First(); p = p->previous) {
-        if (!p->pageBreak)
+        if (StartsWithSoftBreak(*p))
             return start;
         if (p->previous)
             start -= p->previous->lines + 1;

@@ -332,6 +332,34 @@ TEST(PageModelTest, NavigatesPagesAndSoftBreaks) {
     EXPECT_EQ(model.PreviousSoftPage(src, 37), 0u);
 }
 
+// Table of contents pages after the first start without a page break of
+// the file, yet they are no soft page breaks: the searches pass over them.
+TEST(PageModelTest, SoftPageSearchesPassOverTableOfContentsPages) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 6; ++i) {
+        lines.push_back("#T T" + std::to_string(i));
+        lines.push_back("text" + std::to_string(i));
+    }
+    for (int i = 0; i < 8; ++i)
+        lines.push_back("more" + std::to_string(i));
+    FakePageSource src(lines, 6, 12);
+    PageModel model;
+    model.BuildPages(src);
+    ASSERT_GT(model.ContentsLines(), 7u); // two table pages
+    std::vector<uint32_t> soft;
+    for (uint32_t n = 0; n < model.TotalDisplayLines(); ++n) {
+        model.SeekDisplayLine(src, n);
+        if (model.LineState() == PageModel::kPageBreakLine && model.PageBreakKind() == kSoftBreak)
+            soft.push_back(n);
+    }
+    ASSERT_EQ(soft.size(), 1u);
+    const uint32_t last = model.LastDisplayLine(src);
+    EXPECT_EQ(model.NextSoftPage(src, 0), soft[0]);
+    EXPECT_EQ(model.NextSoftPage(src, soft[0]), 0u);
+    EXPECT_EQ(model.PreviousSoftPage(src, last), soft[0]);
+    EXPECT_EQ(model.PreviousSoftPage(src, soft[0]), 0u);
+}
+
 // Display lines are counted past 65535 in a long file; the answer "no line"
 // must never be a line that exists (here page 1286 starts at line 65535).
 TEST(PageModelTest, LineNumbersPast65535AreNeverTakenForNone) {
