@@ -61,7 +61,7 @@ void PrintToPdf(benchmark::State& state) {
         auto paginated = std::make_unique<marlinde::ZSourceFile>(
             context, file.parent_path().string(), file.filename().string(), attributes);
         paginated->Paginate();
-        if (paginated->PaginationStatus() != 0)
+        if (!paginated->PaginationStatus().Paginated())
             continue;
         auto source = std::make_unique<marlinde::SourceFilePrintSource>(*paginated);
         pages += static_cast<unsigned>(source->PagesToPrint().size());

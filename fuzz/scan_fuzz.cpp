@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a.setDisplayName("fuzz");
         ZSourceFile source(context, Directory(), "input", a);
         source.Paginate();
-        if (source.PaginationStatus() != 0) {
+        if (!source.PaginationStatus().Paginated()) {
             continue;
         }
         // The dump accounts for every byte exactly, in lines of 0 (a break, a

@@ -5,11 +5,22 @@
 
 namespace marlinde {
 
+namespace {
+
+// In category order.
+constexpr MessageId kNameNeeded[] = {
+    MessageId::NameNeededAssembler, MessageId::NameNeededBasic,   MessageId::NameNeededC,
+    MessageId::NameNeededData,      MessageId::NameNeededFortran, MessageId::NameNeededPascal,
+    MessageId::NameNeededText,
+};
+
+} // namespace
+
 int CategoryChoiceRefusal(int category, std::string_view name) {
     if (category == static_cast<int>(FileCategory::DontKnow) || !name.empty()) {
         return 0;
     }
-    return 1112 + (category >= 0 && category < 7 ? category : 0);
+    return Id(kNameNeeded[category >= 0 && category < 7 ? category : 0]);
 }
 
 void ApplyCategoryChoice(CategoryRequest& request, int category, std::string_view name) {

@@ -10,8 +10,8 @@ struct CategoryRequest;
 // the scripted one of the tests.
 
 // 0 when OK may close the dialog with `category` (0-7) checked and `name`
-// entered; otherwise the message to show (1112 + category: a name is needed
-// unless the answer is "Don't know").
+// entered; otherwise the message to show (the NameNeeded… message of the category: a
+// name is needed unless the answer is "Don't know").
 int CategoryChoiceRefusal(int category, std::string_view name);
 
 // Applies an accepted choice: the record's category and formatKind become

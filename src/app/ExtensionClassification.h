@@ -30,8 +30,8 @@ ExtensionDescription DescribeExtension(const FileSettings& settings, std::string
 // off); the record is saved to the profile and, for a
 // category other than "Don't know", the extension enters the standard list
 // (an entry under another category is moved). Gives 0, or the message that
-// refuses it: 1010 for an invalid extension, 1112 + category when a name is
-// needed.
+// refuses it: InvalidExtension, or the NameNeeded… message of the category
+// when a name is needed.
 int ClassifyExtension(FileSettings& settings, std::string_view extension, int category,
                       std::string_view name, std::optional<std::string_view> commentCode);
 

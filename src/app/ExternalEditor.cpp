@@ -348,7 +348,7 @@ int ParseEditor(std::string_view setting, const XdgDirectories& dirs, EditorComm
     if (!setting.empty() && setting[0] == '/') {
         std::string program(setting);
         if (!IsProgram(program)) {
-            return 1136;
+            return Id(MessageId::PrimaryEditorInvalid);
         }
         command.arguments = {program, std::string()};
         command.fileArgument = 1;
@@ -363,15 +363,15 @@ int ParseEditor(std::string_view setting, const XdgDirectories& dirs, EditorComm
         entry = FindDesktopEntry(setting, dirs);
     }
     if (!entry) {
-        return 1141;
+        return Id(MessageId::PrimaryEditorNoEntry);
     }
     std::optional<std::string> exec = ReadKey(*entry, "Desktop Entry", "Exec");
     if (!exec) {
-        return 1143;
+        return Id(MessageId::PrimaryEditorNoCommand);
     }
     std::optional<EditorCommand> parsed = ParseExecLine(*exec);
     if (!parsed || !ProgramExists(parsed->arguments[0], dirs.path)) {
-        return 1143;
+        return Id(MessageId::PrimaryEditorNoCommand);
     }
     command = std::move(*parsed);
     return 0;
@@ -381,7 +381,7 @@ int CheckEditorSetup(std::string_view editor1, std::string_view editor2,
                      std::string_view excludeFiles, const XdgDirectories& dirs) {
     for (const std::string& word : SplitList(excludeFiles, ' ')) {
         if (ValidateWildcardName(word, true)) {
-            return 1145;
+            return Id(MessageId::EditorExclusionInvalid);
         }
     }
     EditorCommand command;
@@ -392,7 +392,7 @@ int CheckEditorSetup(std::string_view editor1, std::string_view editor2,
     }
     if (!editor2.empty()) {
         if (int error = ParseEditor(editor2, dirs, command); error != 0) {
-            return error + 1;
+            return SecondaryEditorMessage(error);
         }
     }
     return 0;

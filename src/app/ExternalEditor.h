@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MessageId.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -37,10 +39,25 @@ struct EditorCommand {
 // Resolves an editor setting. One that begins with "/" is a program path;
 // "txtfile" stands for the default application of text/plain; a name holding
 // "/" is a MIME type looked up through the default applications; anything
-// else is a desktop entry id (with or without ".desktop"). Returns 0, 1136
-// (no such program), 1141 (no desktop entry) or 1143 (the entry has no
-// usable Exec line); the secondary editor's messages are one higher.
+// else is a desktop entry id (with or without ".desktop"). Returns 0,
+// PrimaryEditorInvalid (no such program), PrimaryEditorNoEntry (no desktop
+// entry) or PrimaryEditorNoCommand (the entry has no usable Exec line);
+// SecondaryEditorMessage gives the secondary editor's.
 int ParseEditor(std::string_view setting, const XdgDirectories& dirs, EditorCommand& command);
+
+// The secondary editor's message for a refusal ParseEditor gives the primary.
+constexpr int SecondaryEditorMessage(int primary) {
+    switch (static_cast<MessageId>(primary)) {
+    case MessageId::PrimaryEditorInvalid:
+        return Id(MessageId::SecondaryEditorInvalid);
+    case MessageId::PrimaryEditorNoEntry:
+        return Id(MessageId::SecondaryEditorNoEntry);
+    case MessageId::PrimaryEditorNoCommand:
+        return Id(MessageId::SecondaryEditorNoCommand);
+    default:
+        return primary;
+    }
+}
 
 // A desktop entry's Exec value split by the desktop-entry quoting rules, the
 // first of the field codes %f %F %u %U marking the file's place (appended as
@@ -55,9 +72,9 @@ std::optional<std::string> DefaultApplication(std::string_view mimeType,
                                               const XdgDirectories& dirs);
 
 // The checks of the editor setup, in order: each blank-separated word of the
-// exclusion list is a file wildcard (else 1145), then the primary editor
-// (1136, 1141, 1143) and the secondary one (1137, 1142, 1144), each when not
-// empty. 0 when all are acceptable.
+// exclusion list is a file wildcard (else EditorExclusionInvalid), then the
+// primary editor (ParseEditor's messages) and the secondary one (the same
+// through SecondaryEditorMessage), each when not empty. 0 when all are acceptable.
 int CheckEditorSetup(std::string_view editor1, std::string_view editor2,
                      std::string_view excludeFiles, const XdgDirectories& dirs);
 

@@ -275,31 +275,31 @@ int MessageForErrno(int error) {
     case 0:
         return 0;
     case ENOENT:
-        return 1029;
+        return Id(MessageId::NotFound);
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return 1030;
+        return Id(MessageId::BadPath);
     case EMFILE:
     case ENFILE:
-        return 1031;
+        return Id(MessageId::TooManyOpenFiles);
     case EACCES:
     case EPERM:
     case EROFS:
-        return 1032;
+        return Id(MessageId::AccessDenied);
     case EISDIR:
-        return 1033;
+        return Id(MessageId::InvalidFile);
     case EWOULDBLOCK:
-        return 1038;
+        return Id(MessageId::SharingViolation);
     case ENOSPC:
     case EDQUOT:
-        return 1040;
+        return Id(MessageId::DiskFull);
     case EIO:
-        return 1037;
+        return Id(MessageId::HardIoError);
     case ESPIPE:
-        return 1036;
+        return Id(MessageId::BadSeek);
     default:
-        return 1042;
+        return Id(MessageId::ReasonUnknown);
     }
 }
 

@@ -29,8 +29,8 @@ std::string FormatText(std::string_view text, std::string_view arg1 = {},
                        std::string_view arg2 = {});
 
 // The message for a failed system call's errno, the one table every file
-// operation reports through: 0 for 0, 1042 for an errno it does not name.
-// EWOULDBLOCK is a lock held by another program (1038).
+// operation reports through: 0 for 0, ReasonUnknown for an errno it does not
+// name. EWOULDBLOCK is a lock held by another program (SharingViolation).
 int MessageForErrno(int error);
 
 // Help context of a message box showing message `id`.
@@ -39,11 +39,19 @@ constexpr int MessageHelpContext(int id) {
 }
 
 // Help context of a prompt showing message `id`: the schedule prompts for
-// several files share the context of their single-file message (1018 that of
-// 1017, 1022 that of 1021) and the soft page break warning for several files
-// that of the one for a single file (1020 that of 1019).
+// several files share the context of their single-file message, and so does
+// the soft page break warning for several files.
 constexpr int PromptHelpContext(int id) {
-    return MessageHelpContext(id == 1018 || id == 1020 || id == 1022 ? id - 1 : id);
+    switch (static_cast<MessageId>(id)) {
+    case MessageId::ConfirmPrintFiles:
+        return MessageHelpContext(Id(MessageId::ConfirmPrint));
+    case MessageId::SoftBreaksFiles:
+        return MessageHelpContext(Id(MessageId::SoftBreaksOneFile));
+    case MessageId::ConfirmUpdateFiles:
+        return MessageHelpContext(Id(MessageId::ConfirmUpdate));
+    default:
+        return MessageHelpContext(id);
+    }
 }
 
 // The status-bar prompt of a command; nullptr for a command without one.

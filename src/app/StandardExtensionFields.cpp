@@ -1,6 +1,7 @@
 #include "app/StandardExtensionFields.h"
 
 #include "app/FileNames.h"
+#include "app/MessageId.h"
 #include "app/StandardList.h"
 
 #include <cctype>
@@ -41,13 +42,13 @@ StandardFieldsResult StandardListFromFields(const StandardFields& fields) {
             for (char& c : token)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (auto bad = ValidateExtension(token)) {
-                r.message = 1010;
+                r.message = Id(MessageId::InvalidExtension);
                 r.field = f;
                 r.position = start + *bad;
                 return r;
             }
             if (!FindStandardEntry(list, token).empty()) {
-                r.message = 1009;
+                r.message = Id(MessageId::ExtensionUsedEarlier);
                 r.field = f;
                 r.position = start;
                 return r;

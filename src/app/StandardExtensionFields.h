@@ -17,9 +17,9 @@ inline constexpr char kStandardFieldCodes[7] = {';', '\'', '/', '#', '!', '{', '
 
 StandardFields FieldsFromStandardList(std::string_view list);
 
-// What OK makes of the fields: the new list, or the refusal: message 1010 (an
-// invalid extension, at its first invalid character) or 1009 (an extension
-// used earlier, at its token's start), in field `field` at `position`.
+// What OK makes of the fields: the new list, or the refusal: InvalidExtension (at
+// its first invalid character) or ExtensionUsedEarlier (at its token's start), in field `field` at
+// `position`.
 struct StandardFieldsResult {
     int message = 0; // 0: accepted
     int field = 0;

@@ -11,7 +11,7 @@ class Profile;
 
 // What the Specific Wildcards dialog's OK makes of the typed text: the
 // blank-separated patterns joined by single blanks, lower case; or the
-// position of the first invalid character (message 1011).
+// position of the first invalid character (InvalidWildcard).
 struct WildcardListResult {
     bool ok = false;
     std::string list;

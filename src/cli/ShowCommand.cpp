@@ -71,9 +71,9 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
     file.SetDirectoryWritable(current.IsWritable());
     file.SetStoredPagesLookup([&] { return telltale.StoredPages(entry); });
     file.Paginate();
-    if (const int status = file.PaginationStatus(); status != 0) {
-        if (status >= 1000)
-            say(FormatMessage(status, name));
+    if (const PaginationOutcome status = file.PaginationStatus(); !status.Paginated()) {
+        if (status.IsMessage())
+            say(FormatMessage(status.Message(), name));
         else // the binary-data question was declined: nobody could answer it
             say(name + ": the file contains binary data, which cannot be shown");
         return 1;

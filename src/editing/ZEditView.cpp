@@ -276,10 +276,10 @@ void ZEditView::StyleCommand() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     file_->Paginate();
     QApplication::restoreOverrideCursor();
-    if (const int status = file_->PaginationStatus(); status != 0) {
-        // Below 1000: the user declined or cancelled, already said.
-        if (status >= 1000)
-            app_.prompts().Notify(status, file_->Name());
+    if (const PaginationOutcome status = file_->PaginationStatus(); !status.Paginated()) {
+        // A plain result: the user declined or cancelled, already said.
+        if (status.IsMessage())
+            app_.prompts().Notify(status.Message(), file_->Name());
         emit closeRequested();
         return;
     }

@@ -1,6 +1,7 @@
 #include "engine/CScanner.h"
 
 #include "app/ExtensionAttributes.h"
+#include "app/MessageId.h"
 
 #include <string_view>
 
@@ -73,7 +74,8 @@ int CScanner::validateTitle(const char* text, int length, int& errorPosition) co
         return result;
     }
     std::string_view title(text, static_cast<std::size_t>(length));
-    return FindForbidden(title, {"/*", "*/", "//"}, errorPosition) ? 1140 : 0;
+    return FindForbidden(title, {"/*", "*/", "//"}, errorPosition) ? Id(MessageId::TitleInCComment)
+                                                                   : 0;
 }
 
 void CScanner::scanLine(char* text) {

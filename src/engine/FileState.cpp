@@ -12,27 +12,27 @@ std::string ScheduledFileState(int printSelection, std::size_t toPrint) {
     switch (printSelection) {
     case kChangedPages:
         if (toPrint == 1)
-            return FormatMessage(1156, "one page requires");
+            return FormatMessage(MessageId::ScheduledChangedPages, "one page requires");
         std::snprintf(count, sizeof count, "%zu pages require", toPrint);
-        return FormatMessage(1156, count);
+        return FormatMessage(MessageId::ScheduledChangedPages, count);
     case kManualPages:
         if (toPrint == 1)
-            return FormatMessage(1158, "one page");
+            return FormatMessage(MessageId::ScheduledSelectedPages, "one page");
         std::snprintf(count, sizeof count, "%zu pages", toPrint);
-        return FormatMessage(1158, count);
+        return FormatMessage(MessageId::ScheduledSelectedPages, count);
     default:
-        return FormatMessage(1154);
+        return FormatMessage(MessageId::ScheduledNothingChanged);
     }
 }
 
 std::string ListedFileState(int telltaleStatus) {
     switch (telltaleStatus) {
     case 10:
-        return FormatMessage(1153);
+        return FormatMessage(MessageId::NothingChanged);
     case 11:
-        return FormatMessage(1155);
+        return FormatMessage(MessageId::UpdatedSincePrint);
     default:
-        return FormatMessage(1157);
+        return FormatMessage(MessageId::NeverPrinted);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/PascalScanner.h"
 
+#include "app/MessageId.h"
 #include "engine/ScanKeyword.h"
 
 #include <string_view>
@@ -50,7 +51,9 @@ int PascalScanner::validateTitle(const char* text, int length, int& errorPositio
         return result;
     }
     std::string_view title(text, static_cast<std::size_t>(length));
-    return FindForbidden(title, {"(*", "*)", "}", "{"}, errorPosition) ? 1147 : 0;
+    return FindForbidden(title, {"(*", "*)", "}", "{"}, errorPosition)
+               ? Id(MessageId::TitleInPascalComment)
+               : 0;
 }
 
 void PascalScanner::scanLine(char* text) {

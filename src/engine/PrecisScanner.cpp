@@ -1,5 +1,6 @@
 #include "engine/PrecisScanner.h"
 
+#include "app/MessageId.h"
 #include "engine/PaginationContext.h"
 #include "engine/PrecisRuns.h"
 #include "engine/ZSourceFile.h"
@@ -111,7 +112,7 @@ int PrecisScanner::WritePrecis(int out) {
         int n = static_cast<int>(std::min<std::int64_t>(size - position, SourceIO::kChunkSize));
         int got = io.Read(buffer, n, position);
         if (got < 0) {
-            return 1037;
+            return Id(MessageId::HardIoError);
         }
         if (got == 0) {
             break; // the file shrank while being read

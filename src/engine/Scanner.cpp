@@ -1,5 +1,6 @@
 #include "engine/Scanner.h"
 
+#include "app/MessageId.h"
 #include "engine/LineHash.h"
 #include "engine/ZSourceFile.h"
 
@@ -200,7 +201,7 @@ int Scanner::validateTitle(const char* text, int length, int& errorPosition) con
     }
     if (characters > maximum) {
         errorPosition = maximum;
-        return 1139;
+        return Id(MessageId::TitleTooLong);
     }
     return 0;
 }

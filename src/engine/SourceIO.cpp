@@ -102,7 +102,7 @@ int SourceIO::LockDirectory(const std::string& path) {
         if (error != EWOULDBLOCK)
             return MessageForErrno(error);
         if (std::chrono::steady_clock::now() >= deadline)
-            return 1038;
+            return Id(MessageId::SharingViolation);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     locked_ = true;
@@ -131,7 +131,7 @@ int SourceIO::OpenInput(const std::string& path) {
     }
     CloseFile();
     if (IsOwnExecutable(path)) {
-        return 1032;
+        return Id(MessageId::AccessDenied);
     }
     int lock = LockDirectory(path);
     if (lock != 0) {
@@ -148,7 +148,7 @@ int SourceIO::OpenInput(const std::string& path) {
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         UnlockDirectory();
-        return 1033;
+        return Id(MessageId::InvalidFile);
     }
     // O_NONBLOCK is left on: it changes nothing for a regular file.
     fd_ = fd;

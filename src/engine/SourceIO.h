@@ -26,7 +26,7 @@ public:
     SourceIO& operator=(const SourceIO&) = delete;
     ~SourceIO();
 
-    // Opens `path` for reading; 0 or the message id of the failure (1028-1042).
+    // Opens `path` for reading; 0 or the message id of the failure (a file operation's message).
     // Reopening the path that is open is a no-op unless the file was replaced.
     int OpenInput(const std::string& path);
     void CloseInput();
@@ -56,7 +56,7 @@ public:
     bool ReadLockHeld() const { return locked_; }
     // How long a directory held by another Marlinde (rewriting a source or
     // its telltale file there) is waited for before the read is refused with
-    // 1038. Other readers never hold a read up.
+    // SharingViolation. Other readers never hold a read up.
     void SetLockPatience(int milliseconds) { lockPatienceMs_ = milliseconds; }
     static constexpr int kDefaultLockPatienceMs = 5000;
 
@@ -71,7 +71,7 @@ public:
     // Rewriting a source with its page-break markers (SourceIORewrite.cpp):
     // the input is closed, `path` is copied to "~KORDEL~.TMP" beside it with
     // the changes, and the copy takes the source's place only when complete
-    // and only if the source is still the version `expected` (1043 if not).
+    // and only if the source is still the version `expected` (ChangedMeanwhile if not).
     // Each returns 0 or the message id of the first failure; after a failure
     // the source is as it was and the temporary file is gone.
     int BeginRewrite(const std::string& path, const FileIdentity& expected);

@@ -77,7 +77,8 @@ int SourceRewrite::Begin(const std::string& path, const FileIdentity& expected, 
     std::string directory = DirectoryOf(target_);
     temporary_ = (directory == "/" ? std::string() : directory) + "/" + kTemporaryName;
     if (NameOf(target_) == kTemporaryName) {
-        Fail(1033); // removing a stale temporary file would remove the source itself
+        Fail(Id(MessageId::InvalidFile)); // removing a stale temporary file would remove the source
+                                          // itself
         Abandon();
         return error_;
     }
@@ -89,7 +90,7 @@ int SourceRewrite::Begin(const std::string& path, const FileIdentity& expected, 
         return error_;
     }
     if (files_.Flock(directoryFd_, LOCK_EX | LOCK_NB) != 0) {
-        Fail(errno == EWOULDBLOCK ? 1038 : MessageForError(errno));
+        Fail(errno == EWOULDBLOCK ? Id(MessageId::SharingViolation) : MessageForError(errno));
         Abandon();
         return error_;
     }
@@ -109,14 +110,14 @@ int SourceRewrite::Begin(const std::string& path, const FileIdentity& expected, 
         return error_;
     }
     if (!S_ISREG(source_.st_mode)) {
-        Fail(1033);
+        Fail(Id(MessageId::InvalidFile));
         Abandon();
         return error_;
     }
     // A file without any write bit is read-only to its user, even to one whom
     // the system would let write it (root), as in a directory listing.
     if ((source_.st_mode & 0222) == 0) {
-        Fail(1032);
+        Fail(Id(MessageId::AccessDenied));
         Abandon();
         return error_;
     }
@@ -159,7 +160,7 @@ bool SourceRewrite::WriteAll(const char* bytes, std::size_t count) {
             return false;
         }
         if (n == 0) {
-            Fail(1040);
+            Fail(Id(MessageId::DiskFull));
             return false;
         }
         bytes += n;
@@ -311,7 +312,7 @@ int SourceRewrite::RewriteInPlace() {
             if (n < 0 && errno == EINTR) {
                 continue;
             }
-            n < 0 ? FailErrno(errno) : Fail(1037);
+            n < 0 ? FailErrno(errno) : Fail(Id(MessageId::HardIoError));
             break;
         }
         std::int64_t done = 0;
@@ -322,7 +323,7 @@ int SourceRewrite::RewriteInPlace() {
                 continue;
             }
             if (w <= 0) {
-                w < 0 ? FailErrno(errno) : Fail(1040);
+                w < 0 ? FailErrno(errno) : Fail(Id(MessageId::DiskFull));
                 break;
             }
             touched = true;

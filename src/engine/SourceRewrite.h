@@ -33,7 +33,7 @@ public:
 
     // Opens `path` for the rewrite and creates the temporary file. `expected`
     // is the version the edits were made on (not checked when not valid); a
-    // different file gives 1043. `buffer` serves the copying. 0 or a message id.
+    // different file gives ChangedMeanwhile. `buffer` serves the copying. 0 or a message id.
     int Begin(const std::string& path, const FileIdentity& expected, char* buffer,
               std::size_t bufferSize);
     // Copies `count` bytes of the source from the input position (no further

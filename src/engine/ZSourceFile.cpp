@@ -132,7 +132,7 @@ PageBreak* ZSourceFile::AppendBreak(std::int32_t offset, int kind, std::string_v
 }
 
 void ZSourceFile::PrepareScan() {
-    status_ = 0;
+    status_ = PaginationResult::Paginated;
     editsPending_ = false; // the breaks are read from the file again
     ResetPageModel();
     scanner_.reset(); // its title cache points into the node pool
@@ -156,7 +156,7 @@ int ZSourceFile::LoadText() {
 }
 
 void ZSourceFile::Paginate() {
-    if (status_ != 0) {
+    if (!status_.Paginated()) {
         return;
     }
     auto started = std::chrono::steady_clock::now();
@@ -164,23 +164,23 @@ void ZSourceFile::Paginate() {
         {
             PaginationBusy busy(context_);
             if (!busy.entered()) {
-                status_ = kBusy;
+                status_ = PaginationResult::Busy;
                 return;
             }
             PrepareScan();
             if (attributes_.category() == 8) {
-                status_ = kCancelled;
+                status_ = PaginationResult::Cancelled;
                 return;
             }
             int open = LoadText();
             if (open != 0) {
-                status_ = open;
+                status_ = MessageOf(open);
                 return;
             }
             paginatedIdentity_ = context_.sourceIO.InputIdentity();
             ReadAndScan();
             context_.sourceIO.ReleaseBuffer();
-            if (status_ == kFoundBinary) {
+            if (status_ == PaginationResult::FoundBinary) {
                 // The question waits for the user; the reader is not kept
                 // open on this file meanwhile.
                 context_.sourceIO.CloseInput();
@@ -189,13 +189,13 @@ void ZSourceFile::Paginate() {
         // Asked with the reader and the scan state free: whatever runs while
         // the question is open (another window paginating or painting) may
         // use them.
-        if (status_ == kFoundBinary) {
+        if (status_ == PaginationResult::FoundBinary) {
             status_ = AskAboutBinary();
         }
-        if (status_ == kRetryAsPrecis) {
+        if (status_ == PaginationResult::RetryAsPrecis) {
             continue;
         }
-        if (status_ != 0) {
+        if (!status_.Paginated()) {
             return;
         }
         break;
@@ -206,20 +206,20 @@ void ZSourceFile::Paginate() {
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-int ZSourceFile::AskAboutBinary() {
+PaginationOutcome ZSourceFile::AskAboutBinary() {
     // The precis text holds no NUL; a NUL there means it cannot be shown at all.
     if (attributes_.formatKind() == ExtensionAttributes::kPrecis || context_.prompts == nullptr) {
-        return kDeclinedBinary;
+        return PaginationResult::DeclinedBinary;
     }
     switch (context_.prompts->Ask(MessageId::BinaryQuestion, PromptButtons::YesNoCancel,
                                   PromptIcon::Exclamation, name_)) {
     case PromptAnswer::Yes:
         attributes_.setFormatKind(ExtensionAttributes::kPrecis);
-        return kRetryAsPrecis;
+        return PaginationResult::RetryAsPrecis;
     case PromptAnswer::No:
-        return kDeclinedBinary;
+        return PaginationResult::DeclinedBinary;
     default:
-        return kCancelled;
+        return PaginationResult::Cancelled;
     }
 }
 
@@ -230,13 +230,13 @@ void ZSourceFile::ReadAndScan() {
     scanner.SetScanning(true);
     scanner.beginScan();
     if (scanner.BeginStatus() != 0) {
-        status_ = scanner.BeginStatus();
+        status_ = MessageOf(scanner.BeginStatus());
         scanner.SetScanning(false);
         return;
     }
     std::int64_t remaining = io.InputSize();
     if (remaining <= 0) {
-        status_ = Id(MessageId::EmptyFile);
+        status_ = MessageId::EmptyFile;
         scanner.SetScanning(false);
         return;
     }
@@ -249,7 +249,7 @@ void ZSourceFile::ReadAndScan() {
             static_cast<int>(remaining < SourceIO::kChunkSize ? remaining : SourceIO::kChunkSize);
         int got = io.Read(buffer, n, position);
         if (got < 0) {
-            status_ = Id(MessageId::HardIoError);
+            status_ = MessageId::HardIoError;
             break;
         }
         if (got < n) {
@@ -264,7 +264,7 @@ void ZSourceFile::ReadAndScan() {
         buffer[n] = '\0';
         if (!scanner.acceptsBinary()) {
             if (std::memchr(buffer, 0, static_cast<std::size_t>(n)) != nullptr) {
-                status_ = kFoundBinary;
+                status_ = PaginationResult::FoundBinary;
                 break;
             }
             if (!last) {
@@ -306,7 +306,7 @@ void ZSourceFile::ReadAndScan() {
         lines += state.chunkLines;
         nonBlank += state.chunkNonBlankLines;
         if (outOfMemory_) {
-            status_ = Id(MessageId::ReasonUnknown);
+            status_ = MessageId::ReasonUnknown;
             break;
         }
         position += n;
@@ -315,18 +315,18 @@ void ZSourceFile::ReadAndScan() {
             break; // no need to read the rest of a file that is too long anyway
         }
     }
-    if (status_ == 0) {
+    if (status_.Paginated()) {
         if (lines > kMaxLines) {
-            status_ = Id(MessageId::TooManyLines);
+            status_ = MessageId::TooManyLines;
         } else if (nonBlank == 0) {
-            status_ = Id(MessageId::NoNonBlankLines);
+            status_ = MessageId::NoNonBlankLines;
         }
     }
     scanner.SetScanning(false);
     scanner.SetChunkEnd(nullptr);
     std::memset(state.line, 0, sizeof state.line); // the last line scanned goes too
     state.length = 0;
-    if (status_ == 0) {
+    if (status_.Paginated()) {
         SettleScanStorage();
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/PageBreak.h"
 #include "engine/PageBreakEditor.h"
 #include "engine/PageModel.h"
+#include "engine/PaginationOutcome.h"
 #include "engine/Scanner.h"
 
 #include <cstdint>
@@ -29,15 +30,6 @@ class ZPageIterator;
 // never kept; lines are read again from disk when they are shown or printed.
 class ZSourceFile : public PageBreakEditor {
 public:
-    // PaginationStatus values besides 0 and the message ids.
-    static constexpr int kDeclinedBinary = 1;
-    static constexpr int kCancelled = 2;
-    // Paginate called from inside another file's scan: nothing was done.
-    static constexpr int kBusy = 3;
-    // ReadAndScan met binary data; Paginate asks about it once the scan let
-    // go of the reader.
-    static constexpr int kFoundBinary = 4;
-    static constexpr int kRetryAsPrecis = 6;
     static constexpr int kMaxLines = 64000;
 
     ZSourceFile(PaginationContext& context, std::string directory, std::string name,
@@ -57,10 +49,11 @@ public:
     void SetDirectoryWritable(bool on) { directoryWritable_ = on; }
     PaginationContext& Context() { return context_; }
 
-    // 0 when paginated, else why not (see the constants and the message ids).
-    int PaginationStatus() const { return status_; }
+    // Paginated, else why not. ReadAndScan leaves FoundBinary when it met
+    // binary data; Paginate asks about it once the scan let go of the reader.
+    PaginationOutcome PaginationStatus() const { return status_; }
     // Lets the next Paginate run again (after the file or its attributes changed).
-    void ResetStatus() { status_ = 0; }
+    void ResetStatus() { status_ = PaginationResult::Paginated; }
 
     void Paginate();
     void PrepareScan();
@@ -217,7 +210,7 @@ private:
     void ResetPageModel(); // PrepareScan: drop pages, soft breaks, cursor
     void BuildPageModel(); // Paginate, after a successful scan
 
-    int AskAboutBinary();
+    PaginationOutcome AskAboutBinary();
     LineRecord* AppendRecordBlock();
     // After a scan: the last record block keeps only the records it holds,
     // and the page breaks move into the room left there when they fit, so a
@@ -239,7 +232,7 @@ private:
     LineRecord* recordEnd_ = nullptr;
     PageBreak* firstBreak_ = nullptr;
     PageBreak* lastBreak_ = nullptr;
-    int status_ = 0;
+    PaginationOutcome status_;
     int lineCount_ = 0;
     bool outOfMemory_ = false;
     std::string alternatePath_;

@@ -490,8 +490,8 @@ int ZSourceFile::SaveEdits() {
     editsPending_ = false;
     ResetStatus();
     Paginate();
-    if (IsMessageId(PaginationStatus())) {
-        report(PaginationStatus());
+    if (PaginationStatus().IsMessage()) {
+        report(Id(PaginationStatus().Message()));
     }
     io.CloseInput();
     SeekDisplayLine(0);

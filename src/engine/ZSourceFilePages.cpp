@@ -53,7 +53,9 @@ public:
         text.assign(start, static_cast<std::size_t>(end - start));
         return kind;
     }
-    std::string_view ContentsHeading() const override { return MessageText(1000); }
+    std::string_view ContentsHeading() const override {
+        return MessageText(MessageId::ContentsHeading);
+    }
 
 private:
     ZSourceFile& file_;

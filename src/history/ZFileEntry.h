@@ -83,7 +83,7 @@ public:
     static int SearchDirectory(const std::string& directory, unsigned mask,
                                std::vector<ZFileEntry>& out);
     // The entry SearchDirectory would list for `name` alone, without listing
-    // the rest: 0 and `out` set, 1029 when there is no such name or its
+    // the rest: 0 and `out` set, NotFound when there is no such name or its
     // attributes are not all in `mask`, or the message id of a directory that
     // cannot be read.
     static int FindInDirectory(const std::string& directory, std::string_view name, unsigned mask,

@@ -1,5 +1,6 @@
 #include "overview/DirectoryChooser.h"
 
+#include "app/MessageId.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
 
@@ -103,7 +104,7 @@ int DirectoryChooser::SetPath(const std::string& raw) {
 
 int DirectoryChooser::Fill(const std::string& path, int drive) {
     if (path.empty() || path[0] != '/')
-        return 1030;
+        return Id(MessageId::BadPath);
     std::vector<ZFileEntry> found;
     if (const int failed = ZFileEntry::SearchDirectory(path, kAttrAll, found))
         return failed;

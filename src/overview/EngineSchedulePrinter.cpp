@@ -1,12 +1,13 @@
 #include "overview/EngineSchedulePrinter.h"
 
+#include "app/MessageId.h"
 #include "overview/ZSchedule.h"
 #include "print/SourceFilePrintSource.h"
 
 namespace marlinde {
 
 namespace {
-constexpr int kReasonUnknown = 1042;
+constexpr int kReasonUnknown = Id(MessageId::ReasonUnknown);
 } // namespace
 
 int EngineSchedulePrinter::BeginPrintJob(std::uint32_t files, std::uint32_t pages) {

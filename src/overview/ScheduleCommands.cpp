@@ -15,8 +15,8 @@ namespace marlinde {
 
 namespace {
 
-constexpr int kConfirmPrint = Id(MessageId::ConfirmPrint);
-constexpr int kConfirmUpdate = Id(MessageId::ConfirmUpdate);
+constexpr MessageId kConfirmPrint = MessageId::ConfirmPrint;
+constexpr MessageId kConfirmUpdate = MessageId::ConfirmUpdate;
 constexpr MessageId kSoftBreaksOneFile = MessageId::SoftBreaksOneFile;
 constexpr MessageId kSoftBreaksFiles = MessageId::SoftBreaksFiles;
 constexpr MessageId kFallbackQuestion = MessageId::FallbackQuestion;
@@ -133,7 +133,7 @@ bool WarnScheduleSoftBreaks(const ZSchedule& schedule, const ScheduleCommandCont
     return Accepted(answer);
 }
 
-bool ConfirmSchedule(const ZSchedule& schedule, int messageId, bool update,
+bool ConfirmSchedule(const ZSchedule& schedule, MessageId messageId, bool update,
                      const ScheduleCommandContext& context) {
     const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
     if (s.pagesToPrint == 0)
@@ -153,8 +153,8 @@ bool ConfirmSchedule(const ZSchedule& schedule, int messageId, bool update,
         answer = context.prompts.Ask(messageId, PromptButtons::OkCancel, PromptIcon::Question,
                                      one ? ScheduledName(*one) : std::string(), pageText);
     } else {
-        answer = context.prompts.Ask(messageId + 1, PromptButtons::OkCancel, PromptIcon::Question,
-                                     std::to_string(files), pageText);
+        answer = context.prompts.Ask(ForSeveralFiles(messageId), PromptButtons::OkCancel,
+                                     PromptIcon::Question, std::to_string(files), pageText);
     }
     return Accepted(answer);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MessageId.h"
+
 #include <cstdint>
 
 namespace marlinde {
@@ -53,9 +55,10 @@ enum class CommandResult {
 
 // Soft page break warning for the schedule: true to go on.
 bool WarnScheduleSoftBreaks(const ZSchedule& schedule, const ScheduleCommandContext& context);
-// The confirmation with the counts (1017/1018 for print, 1021/1022 for
-// update); true to go on. Asks nothing when there is no page to print.
-bool ConfirmSchedule(const ZSchedule& schedule, int messageId, bool update,
+// The confirmation with the counts (ConfirmPrint or ConfirmUpdate, for
+// several files ForSeveralFiles of it); true to go on. Asks nothing when
+// there is no page to print.
+bool ConfirmSchedule(const ZSchedule& schedule, MessageId messageId, bool update,
                      const ScheduleCommandContext& context);
 
 // Print and Update of the schedule list. Afterwards the recorded files are no
@@ -73,7 +76,7 @@ CommandResult UpdateOneFile(ZScheduledFile& file, const ScheduleCommandContext& 
                             FileCommandHooks& hooks);
 
 // Puts back the current directory's telltale file from autosave.tta after
-// question 1057.
+// the fallback question.
 CommandResult FallbackTelltale(const ScheduleCommandContext& context);
 
 } // namespace marlinde

@@ -64,8 +64,8 @@ int ScheduledPrintSelection(const ZScheduledFile& file) {
     return file.source ? file.source->PrintSelection() : 0;
 }
 
-int ScheduledStatus(const ZScheduledFile& file) {
-    return file.source ? file.source->PaginationStatus() : ZSourceFile::kCancelled;
+PaginationOutcome ScheduledStatus(const ZScheduledFile& file) {
+    return file.source ? file.source->PaginationStatus() : PaginationResult::Cancelled;
 }
 
 std::string ScheduledName(const ZScheduledFile& file) {
@@ -104,20 +104,20 @@ std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pag
     return file;
 }
 
-int PaginateScheduled(ZScheduledFile& file, ZTelltale& telltale) {
+PaginationOutcome PaginateScheduled(ZScheduledFile& file, ZTelltale& telltale) {
     AttachStoredPages(file, telltale);
     file.source->Paginate();
     // The entry takes the time of the version actually read: a file saved
     // between listing and pagination would otherwise be recorded under the
     // older time and show as changed after a complete print.
     const FileIdentity& read = file.source->PaginatedIdentity();
-    if (file.source->PaginationStatus() == 0 && read.valid && read.mtimeSeconds > 0 &&
+    if (file.source->PaginationStatus().Paginated() && read.valid && read.mtimeSeconds > 0 &&
         read.mtimeSeconds <= 0xFFFFFFFFll)
         file.entry.time = static_cast<std::uint32_t>(read.mtimeSeconds);
     return file.source->PaginationStatus();
 }
 
-int RepaginateScheduled(ZScheduledFile& file, ZTelltale& telltale, std::uint32_t) {
+PaginationOutcome RepaginateScheduled(ZScheduledFile& file, ZTelltale& telltale, std::uint32_t) {
     file.source->ResetStatus();
     return PaginateScheduled(file, telltale);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PaginationOutcome.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,7 +26,7 @@ std::uint32_t ScheduledCodeLines(const ZScheduledFile& file);
 std::uint32_t ScheduledCommentLines(const ZScheduledFile& file);
 std::uint32_t ScheduledPaginationTime(const ZScheduledFile& file);
 int ScheduledPrintSelection(const ZScheduledFile& file);
-int ScheduledStatus(const ZScheduledFile& file);
+PaginationOutcome ScheduledStatus(const ZScheduledFile& file);
 // The file's name as prompts show it.
 std::string ScheduledName(const ZScheduledFile& file);
 // The text of the pages to print, e.g. "1-3 5 (4)".
@@ -44,10 +46,11 @@ std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pag
                                                const ZFileEntry& entry);
 // Paginates (marking the changed pages against the current telltale); gives
 // the pagination status.
-int PaginateScheduled(ZScheduledFile& file, ZTelltale& telltale);
+PaginationOutcome PaginateScheduled(ZScheduledFile& file, ZTelltale& telltale);
 // Paginates again after the file changed on disk (`time` as found now, 0
 // when it is gone).
-int RepaginateScheduled(ZScheduledFile& file, ZTelltale& telltale, std::uint32_t time);
+PaginationOutcome RepaginateScheduled(ZScheduledFile& file, ZTelltale& telltale,
+                                      std::uint32_t time);
 // The last-write time of the file as found in its directory now; 0 when gone.
 std::uint32_t CurrentFileTime(const ZScheduledFile& file);
 // Closes the source file that pagination or printing left open (and the

@@ -104,24 +104,24 @@ int ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled)
     ZScheduledFile& file = schedule_.AddFile(
         dir, entry, MakeScheduledFile(app_, pagination_, telltale_, directory_, entry),
         ByExtension());
-    const int status = PaginateScheduled(file, telltale_);
+    const PaginationOutcome status = PaginateScheduled(file, telltale_);
     CloseScheduledSource(pagination_);
     return SettleScheduled(dir, file, status, scheduled);
 }
 
-int ZOverview::SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file, int status,
-                               ZScheduledFile** scheduled) {
-    if (status == 0) {
+int ZOverview::SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file,
+                               PaginationOutcome status, ZScheduledFile** scheduled) {
+    if (status.Paginated()) {
         if (scheduled)
             *scheduled = &file;
         return 0;
     }
     const std::string name = file.entry.Text();
     schedule_.RemoveScheduled({&dir, &file});
-    if (!IsMessageId(status))
-        return status;
-    const PromptAnswer answer =
-        app_.prompts().Ask(status, PromptButtons::OkCancel, PromptIcon::Exclamation, name);
+    if (!status.IsMessage())
+        return status.Code();
+    const PromptAnswer answer = app_.prompts().Ask(status.Message(), PromptButtons::OkCancel,
+                                                   PromptIcon::Exclamation, name);
     return answer == PromptAnswer::Ok ? 1 : 2;
 }
 
@@ -134,7 +134,7 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
         ZScheduledFile* found = nullptr;      // already scheduled
         std::unique_ptr<ZScheduledFile> file; // to paginate
         ExtensionAttributes attributes;
-        int status = 0;
+        PaginationOutcome status;
     };
     std::size_t next = 0;
     while (next < entries.size()) {
@@ -182,7 +182,7 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
             if (p.found) {
                 scheduled = p.found;
                 result = 0;
-            } else if (p.file && p.status == ZSourceFile::kDeclinedBinary) {
+            } else if (p.file && p.status == PaginationResult::DeclinedBinary) {
                 // Workers ask nothing: the binary-file question is asked now,
                 // with the file paginated again the ordinary way.
                 result = ScheduleFile(*p.entry, &scheduled);
@@ -232,12 +232,12 @@ bool ZOverview::RevalidateSchedule() {
                 directory_.Set(dir->path);
                 switched = true;
             }
-            const int status = RepaginateScheduled(*file, telltale_, now);
+            const PaginationOutcome status = RepaginateScheduled(*file, telltale_, now);
             CloseScheduledSource(pagination_);
-            if (status == 0) {
+            if (status.Paginated()) {
                 schedule_.FileRepaginated(*file);
-            } else if (IsMessageId(status)) {
-                app_.prompts().Ask(status, PromptButtons::Ok, PromptIcon::Exclamation,
+            } else if (status.IsMessage()) {
+                app_.prompts().Ask(status.Message(), PromptButtons::Ok, PromptIcon::Exclamation,
                                    ScheduledName(*file));
             }
         }
@@ -245,7 +245,7 @@ bool ZOverview::RevalidateSchedule() {
     if (!shown.empty() && directory_.Path() != shown)
         directory_.Set(shown);
     const bool removed = schedule_.RemoveFilesIf([](const ZScheduledFile& file) {
-        return ScheduledStatus(file) != 0;
+        return !ScheduledStatus(file).Paginated();
     }) > 0;
     schedule_.ListsChanged();
     if (removed)

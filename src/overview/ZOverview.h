@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PaginationOutcome.h"
 #include "history/ZFileEntry.h"
 #include "overview/SoftPageWalk.h"
 #include "overview/ZSchedule.h"
@@ -90,7 +91,7 @@ private:
     bool ByExtension() const;
     // After pagination of a file just added: 0 and `scheduled` set, or the
     // file leaves the schedule and ScheduleFile's result for it is given.
-    int SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file, int status,
+    int SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file, PaginationOutcome status,
                         ZScheduledFile** scheduled);
 
     ZApp& app_;

@@ -1,5 +1,6 @@
 #include "print/HouseStyle.h"
 
+#include "app/MessageId.h"
 #include "print/DeviceFont.h"
 #include "print/HouseFonts.h"
 #include "print/PrintDevice.h"
@@ -65,11 +66,11 @@ HouseStyleCapacities ComputeCapacities(PrintDevice& device, const PrintingFonts&
 
 int CheckHouseStyle(const HouseStyleChoice& choice, const HouseStyleCapacities& capacities) {
     if (choice.lineWidth > capacities.textCharsPerLine)
-        return 1001;
+        return Id(MessageId::TextFontTooWide);
     if (static_cast<long long>(choice.lineWidth) + 20 > capacities.headerCharsPerLine)
-        return 1002;
+        return Id(MessageId::HeaderFontTooWide);
     if (choice.linesPerPage > capacities.textLinesPerPage)
-        return 1003;
+        return Id(MessageId::TooManyLinesForFont);
     return 0;
 }
 

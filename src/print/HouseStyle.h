@@ -59,8 +59,8 @@ void ChooseFooterFont(HouseStyleChoice& choice, std::string_view face, int sizeT
 
 HouseStyleCapacities ComputeCapacities(PrintDevice& device, const PrintingFonts& fonts);
 
-// 0, or the first of 1001 (text font too wide), 1002 (header font cannot hold
-// 20 characters more than a line), 1003 (too many lines for the text font).
+// 0, or the first of TextFontTooWide, HeaderFontTooWide (the header font
+// cannot hold 20 characters more than a line) and TooManyLinesForFont.
 int CheckHouseStyle(const HouseStyleChoice& choice, const HouseStyleCapacities& capacities);
 
 // OK: the settings and the five fonts take the dialog's values and are written

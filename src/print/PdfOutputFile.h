@@ -21,8 +21,8 @@ public:
 
     // Starts a new file for `target` (a symbolic link: for the file it
     // names). 0, or the message id of the failure; an existing target that is
-    // no regular file, or that this user may not write, is refused (1033,
-    // 1032) before anything is written.
+    // no regular file, or that this user may not write, is refused
+    // (InvalidFile, AccessDenied) before anything is written.
     int Open(const std::string& target);
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -32,7 +32,7 @@ public:
 
     // Checks, flushes and renames the file into place, then flushes the
     // directory. 0, or the message id for the errno of the first failure
-    // (1040 for a full disk, 1037 for a hard I/O error; 1037 too for a file
+    // (DiskFull, HardIoError; HardIoError too for a file
     // that came out shorter than what was written or without its end). On
     // failure the new file is removed.
     int Commit();

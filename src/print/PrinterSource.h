@@ -12,7 +12,7 @@ class PrinterSource {
 public:
     virtual ~PrinterSource() = default;
 
-    // A device for the current printer: 0, 1128 (no default printer) or 1129
+    // A device for the current printer: 0, NoDefaultPrinter or NoPrinterDevice
     // (no device can be made).
     virtual int PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) = 0;
 };

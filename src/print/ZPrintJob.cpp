@@ -37,10 +37,10 @@ std::string CountLine(const char* what, const std::string& name, unsigned n, uns
 
 ZPrintJob::ZPrintJob(PrintSetup setup, unsigned fileCount, unsigned pageCount)
     : setup_(std::move(setup)), fileCount_(fileCount), pageCount_(pageCount) {
-    printerError_ =
-        setup_.printer != nullptr ? setup_.printer->PrinterDeviceContext(device_) : 1129;
+    printerError_ = setup_.printer != nullptr ? setup_.printer->PrinterDeviceContext(device_)
+                                              : Id(MessageId::NoPrinterDevice);
     if (printerError_ == 0 && !device_)
-        printerError_ = 1129;
+        printerError_ = Id(MessageId::NoPrinterDevice);
     if (printerError_ != 0) {
         device_.reset();
         return;
@@ -108,7 +108,7 @@ int ZPrintJob::Layout() {
     const int lineWidth = std::max(1, file_ != nullptr ? file_->LineWidth() : 80);
     const long long textWidth = static_cast<long long>(lineWidth) * charWidth_;
     if (textWidth > width)
-        return 1130;
+        return Id(MessageId::LineWiderThanPage);
     textRect_.left = ClampToInt((width - textWidth) / 2);
     textRect_.right = ClampToInt(textRect_.left + textWidth);
 
@@ -122,7 +122,7 @@ int ZPrintJob::Layout() {
             break;
     }
     if (extra < 0)
-        return 1131;
+        return Id(MessageId::PageTooSmall);
     lineHeight_ = ClampToInt(lineHeight);
     textRect_.top = extra > 0 ? 2 * lineHeight_ : lineHeight_;
     textRect_.bottom = textRect_.top + lineHeight_;
@@ -202,7 +202,7 @@ int ZPrintJob::StartDocument() {
                       (fileCount_ == 1 ? " file, " : " files, ") + std::to_string(pageCount_) +
                       (pageCount_ == 1 ? " page" : " pages"));
     if (!device_->StartDocument(fileName_))
-        return 1135;
+        return Id(MessageId::StartDocFailed);
     documentOpen_ = true;
     return 0;
 }
@@ -227,7 +227,7 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
     const bool found = first != kNoLine || file_->CurrentPageNumber() == page;
     const unsigned lines = found ? file_->DisplayLinesOfCurrentPage() : 0;
     if (!device_->StartPage())
-        return 1133;
+        return Id(MessageId::StartPageFailed);
     if (found)
         AddBookmarks();
     for (unsigned row = 0; row < lines; ++row) {
@@ -237,13 +237,15 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
     }
     PrintFooter();
     if (!device_->EndPage())
-        return device_->failureMessage() != 0 ? device_->failureMessage() : 1134;
+        return device_->failureMessage() != 0 ? device_->failureMessage()
+                                              : Id(MessageId::EndPageFailed);
     if (pagesStarted_ == pageCount_) {
         documentOpen_ = false;
         // A document that cannot be finished did not print: say so rather
         // than let the run be recorded as printed.
         if (!device_->EndDocument())
-            return device_->failureMessage() != 0 ? device_->failureMessage() : 1134;
+            return device_->failureMessage() != 0 ? device_->failureMessage()
+                                                  : Id(MessageId::EndPageFailed);
     }
     return 0;
 }
@@ -338,7 +340,7 @@ std::unique_ptr<ZPrintJob> BeginPrintJob(const PrintSetup& setup, unsigned fileC
 
 int PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file) {
     if (!job)
-        return 1129;
+        return Id(MessageId::NoPrinterDevice);
     const int result = job->PrintFile(file);
     if (result != 0)
         job->AbortDocument();

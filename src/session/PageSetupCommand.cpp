@@ -9,7 +9,7 @@ namespace marlinde {
 int PageSetupCommand(ZApp& app, PrinterSource& printer, const HouseStyleDialog& dialog) {
     std::unique_ptr<PrintDevice> device;
     if (const int error = printer.PrinterDeviceContext(device); error != 0 || !device) {
-        const int id = error != 0 ? error : 1129;
+        const int id = error != 0 ? error : Id(MessageId::NoPrinterDevice);
         app.prompts().Notify(id);
         return id;
     }

@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "app/ExtensionAttributes.h"
+#include "app/Messages.h"
 #include "app/StandardList.h"
 
 #include <cstdlib>
@@ -186,8 +187,8 @@ int ZApp::HelpContext(int context, bool overviewActive) {
     }
     switch (context) {
     case 0x1E107: // Print
-    case 0x303F9: // 1017
-    case 0x303FA: // 1018
+    case MessageHelpContext(Id(MessageId::ConfirmPrint)):
+    case MessageHelpContext(Id(MessageId::ConfirmPrintFiles)):
         return 0x103E6;
     case 0x1802B: // To Parent Directory
         return 0x103E5;

@@ -165,7 +165,7 @@ TEST(CairoPrintDevice, AGarbageTextHeightIsTooWideForThePage) {
 
 TEST(CairoPrintDevice, PrintsTheFixtureToPdf) {
     PaginatedFixture fixture;
-    ASSERT_EQ(fixture.file->PaginationStatus(), 0);
+    ASSERT_EQ(fixture.file->PaginationStatus(), PaginationResult::Paginated);
     SourceFilePrintSource source(*fixture.file);
     const auto pageCount = static_cast<int>(source.PagesToPrint().size());
     ASSERT_EQ(pageCount, 4); // contents and three topics

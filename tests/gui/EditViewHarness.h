@@ -117,7 +117,7 @@ struct EditHarness {
         attributes.setFunctionPickup(functionPickup);
         file = std::make_unique<ZSourceFile>(app->pagination(), dir.path(), name, attributes);
         file->Paginate();
-        EXPECT_EQ(file->PaginationStatus(), 0);
+        EXPECT_EQ(file->PaginationStatus(), PaginationResult::Paginated);
         EXPECT_EQ(OpenFileDisplay(*app, *file, 0, hostPtr.get()), 0);
         frame = EditFrameOf(*file);
         frame->resize(720, 480);

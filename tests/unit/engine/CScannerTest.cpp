@@ -58,7 +58,7 @@ TEST(CScanner, MarkerLines) {
         ScanBench bench;
         ZSourceFile& file = bench.Paginate("m.c", std::string("x;\n") + c.line + "\ny;\n",
                                            MakeAttributes(kC, 80, c.options));
-        ASSERT_EQ(file.PaginationStatus(), 0);
+        ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
         std::vector<Break> breaks = Breaks(file);
         if (c.kind < 0) {
             EXPECT_TRUE(breaks.empty());

@@ -69,7 +69,7 @@ TEST(HeaderCorpus, EveryByteIsAccountedForInRecordsOfAtMost127Bytes) {
         std::uint8_t options = static_cast<std::uint8_t>(i % 4);
         ZSourceFile file(context, h.directory, h.name, MakeAttributes(2, width, options));
         file.Paginate();
-        if (file.PaginationStatus() != 0) {
+        if (!file.PaginationStatus().Paginated()) {
             continue;
         }
         ++paginated;

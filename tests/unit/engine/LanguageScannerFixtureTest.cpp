@@ -23,8 +23,8 @@ void ExpectSegmentsShowTheSource(ZSourceFile& file);
 namespace {
 
 std::string Shown(ZSourceFile& file) {
-    if (file.PaginationStatus() != 0) {
-        return "status " + std::to_string(file.PaginationStatus()) + "\n";
+    if (!file.PaginationStatus().Paginated()) {
+        return "status " + std::to_string(file.PaginationStatus().Code()) + "\n";
     }
     std::ostringstream out;
     ShowOptions options;

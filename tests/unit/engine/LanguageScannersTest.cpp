@@ -88,7 +88,7 @@ TEST(LanguageScanners, ClassifyLines) {
         ScanBench bench;
         ZSourceFile& file =
             bench.Paginate("f", std::string("x\n") + c.line + "\n", MakeAttributes(c.formatKind));
-        ASSERT_EQ(file.PaginationStatus(), 0) << c.line;
+        ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated) << c.line;
         ASSERT_EQ(file.RecordCount(), 2) << c.line;
         EXPECT_EQ(file.Record(1)->Kind(), c.kind) << c.formatKind << ": " << c.line;
     }
@@ -213,10 +213,10 @@ TEST(LanguageScanners, FormatsOwnNamesAndRights) {
 TEST(Dump, BlocksHeadingsAndPages) {
     ScanBench bench;
     const ExtensionAttributes dump = MakeAttributes(ExtensionAttributes::kDump);
-    EXPECT_EQ(bench.Paginate("e.bin", "", dump).PaginationStatus(), 1097);
+    EXPECT_EQ(bench.Paginate("e.bin", "", dump).PaginationStatus(), MessageId::EmptyFile);
 
     ZSourceFile& one = bench.Paginate("o.bin", std::string(1, '\0'), dump);
-    ASSERT_EQ(one.PaginationStatus(), 0);
+    ASSERT_EQ(one.PaginationStatus(), PaginationResult::Paginated);
     std::vector<ShownLine> lines = ShownLines(one);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, DumpLine::Heading());
@@ -230,7 +230,7 @@ TEST(Dump, BlocksHeadingsAndPages) {
         bytes[i] = static_cast<char>(i * 7);
     }
     ZSourceFile& file = bench.Paginate("k.bin", bytes, dump);
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     // A hard break at 768 starts the second page; nothing else breaks.
     ASSERT_NE(file.FirstBreak()->next, nullptr);
     EXPECT_EQ(file.FirstBreak()->next->offset, 768);
@@ -270,7 +270,8 @@ TEST(Dump, AnyHouseStyleFromARecord) {
             ExtensionAttributes a = MakeAttributes(ExtensionAttributes::kDump, width);
             a.setLinesPerPage(pageLines);
             ZSourceFile& file = bench.Paginate("a.bin", std::string(2000, 'x'), a);
-            ASSERT_EQ(file.PaginationStatus(), 0) << width << " " << pageLines;
+            ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated)
+                << width << " " << pageLines;
             std::vector<ShownLine> lines = ShownLines(file);
             EXPECT_EQ(lines.back().text.substr(0, 21), "     1984 000007C0 | ");
             std::ostringstream shown;
@@ -327,7 +328,7 @@ TEST(Precis, TemporaryTextLivesWithTheScanner) {
     std::string binary = std::string("\x01\x02Hello, world\0\0abcd\0", 21) +
                          "a long printable run that has to wrap" + std::string(1, '\xff');
     ZSourceFile& file = bench.Paginate("p.bin", binary, precis);
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     auto* scanner = dynamic_cast<PrecisScanner*>(file.GetScanner());
     ASSERT_NE(scanner, nullptr);
     std::string path = scanner->TemporaryPath();
@@ -353,7 +354,7 @@ TEST(Precis, TemporaryTextLivesWithTheScanner) {
 
     // An empty precis is an empty file; its text goes with the file all the same.
     ZSourceFile& empty = bench.Paginate("e.bin", std::string("abcd\0efgh\0", 10), precis);
-    EXPECT_EQ(empty.PaginationStatus(), 1097);
+    EXPECT_EQ(empty.PaginationStatus(), MessageId::EmptyFile);
     std::string emptyPath = dynamic_cast<PrecisScanner*>(empty.GetScanner())->TemporaryPath();
     EXPECT_TRUE(Exists(emptyPath));
     bench.file.reset();
@@ -366,7 +367,7 @@ TEST(Precis, WithoutATemporaryDirectory) {
     TemporaryDirectoryVariable variable(tmp.path() + "/missing");
     ZSourceFile& file = bench.Paginate("p.bin", std::string("Hello, world\0", 13),
                                        MakeAttributes(ExtensionAttributes::kPrecis));
-    EXPECT_EQ(file.PaginationStatus(), 1029);
+    EXPECT_EQ(file.PaginationStatus(), MessageId::NotFound);
     EXPECT_TRUE(file.AlternateInputPath().empty());
 }
 
@@ -379,7 +380,7 @@ TEST(Precis, OfARealBinary) {
     ExtensionAttributes attributes = MakeAttributes(ExtensionAttributes::kPrecis, 80);
     ZSourceFile file(context, "/bin", "ls", attributes);
     file.Paginate();
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     std::string all;
     int widest = 0;
     std::int32_t offset = 0;

@@ -46,7 +46,7 @@ struct EditBench : test::ScanBench {
                       ExtensionAttributes attributes) {
         attributes.setLinesPerPage(200); // no soft page breaks in the way
         ZSourceFile& f = Paginate(name, bytes, attributes);
-        EXPECT_EQ(f.PaginationStatus(), 0);
+        EXPECT_EQ(f.PaginationStatus(), PaginationResult::Paginated);
         return f;
     }
     std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
@@ -129,7 +129,7 @@ TEST(PageBreakEdits, InsertedTopicIsWrittenBeforeItsLineAndNothingElseChanges) {
         EXPECT_FALSE(bench.history.CanUndo());
         EXPECT_FALSE(fs::exists(bench.Path("~KORDEL~.TMP")));
         // Paginated again from disk: the break is now a marker line of the file.
-        ASSERT_EQ(file.PaginationStatus(), 0);
+        ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
         ASSERT_EQ(Breaks(file), (std::vector<Break>{{390, kTopicBreak, "Title"}}));
         EXPECT_EQ(file.FirstBreak()->next->length, std::string(marker).size());
         struct stat st {};
@@ -558,7 +558,7 @@ TEST(PageBreakEdits, LinkStaysALinkAndPermissionBitsSurvive) {
     ExtensionAttributes attributes = MakeAttributes(2);
     ZSourceFile file(bench.context, bench.dir.path(), "l.c", attributes);
     file.Paginate();
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     Insert(file, 40, kTopicBreak, "Linked");
     EXPECT_EQ(file.SaveEdits(), 0);
     EXPECT_TRUE(fs::is_symlink(bench.Path("l.c")));

@@ -28,38 +28,42 @@ std::string Repeat(const std::string& s, int n) {
 
 TEST(Paginate, EmptyAndBlankFilesAreRefused) {
     ScanBench bench;
-    EXPECT_EQ(bench.Paginate("empty.txt", "", MakeAttributes(kText)).PaginationStatus(), 1097);
+    EXPECT_EQ(bench.Paginate("empty.txt", "", MakeAttributes(kText)).PaginationStatus(),
+              MessageId::EmptyFile);
     EXPECT_EQ(
         bench.Paginate("blank.txt", "  \t\r\n\n \f\n", MakeAttributes(kText)).PaginationStatus(),
-        1098);
+        MessageId::NoNonBlankLines);
     // A marker alone counts as blank.
-    EXPECT_EQ(bench.Paginate("m.c", "/**/\n", MakeAttributes(kC)).PaginationStatus(), 1098);
+    EXPECT_EQ(bench.Paginate("m.c", "/**/\n", MakeAttributes(kC)).PaginationStatus(),
+              MessageId::NoNonBlankLines);
     // A status sticks until reset.
     ZSourceFile& file = *bench.file;
     bench.dir.Write("m.c", "x;\n");
     file.Paginate();
-    EXPECT_EQ(file.PaginationStatus(), 1098);
+    EXPECT_EQ(file.PaginationStatus(), MessageId::NoNonBlankLines);
     file.ResetStatus();
     file.Paginate();
-    EXPECT_EQ(file.PaginationStatus(), 0);
+    EXPECT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
 }
 
 TEST(Paginate, LineLimitCountsPiecesOfSplitLines) {
     ScanBench bench;
     std::string lines = Repeat("x\n", 64000);
-    EXPECT_EQ(bench.Paginate("ok.txt", lines, MakeAttributes(kText)).PaginationStatus(), 0);
+    EXPECT_EQ(bench.Paginate("ok.txt", lines, MakeAttributes(kText)).PaginationStatus(),
+              PaginationResult::Paginated);
     EXPECT_EQ(bench.file->RecordCount(), 64000);
     EXPECT_EQ(bench.Paginate("long.txt", lines + "x\n", MakeAttributes(kText)).PaginationStatus(),
-              1099);
+              MessageId::TooManyLines);
     // 63,999 lines and one that splits into two pieces.
     std::string split = Repeat("x\n", 63999) + std::string(150, 'y') + "\n";
-    EXPECT_EQ(bench.Paginate("split.txt", split, MakeAttributes(kText)).PaginationStatus(), 1099);
+    EXPECT_EQ(bench.Paginate("split.txt", split, MakeAttributes(kText)).PaginationStatus(),
+              MessageId::TooManyLines);
 }
 
 TEST(Paginate, UnterminatedLastLineReadsBackWithLineEnd) {
     ScanBench bench;
     ZSourceFile& file = bench.Paginate("t.txt", "one\ntwo", MakeAttributes(kText));
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     ASSERT_EQ(file.RecordCount(), 2);
     EXPECT_EQ(file.Record(1)->ByteCount(), 5); // two bytes beyond the file
     std::vector<ShownLine> lines = ShownLines(file);
@@ -73,11 +77,12 @@ TEST(Paginate, UnterminatedLastLineReadsBackWithLineEnd) {
 TEST(Paginate, BinaryQuestion) {
     struct Case {
         PromptAnswer answer;
-        int status;
+        PaginationOutcome status;
         int formatKind;
     };
-    for (Case c : {Case{PromptAnswer::No, 1, kText}, Case{PromptAnswer::Cancel, 2, kText},
-                   Case{PromptAnswer::Yes, 1097, 11}}) {
+    for (Case c : {Case{PromptAnswer::No, PaginationResult::DeclinedBinary, kText},
+                   Case{PromptAnswer::Cancel, PaginationResult::Cancelled, kText},
+                   Case{PromptAnswer::Yes, MessageId::EmptyFile, 11}}) {
         ScanBench bench;
         bench.prompts.QueueAnswer(c.answer);
         ZSourceFile& file =
@@ -93,7 +98,7 @@ TEST(Paginate, BinaryQuestion) {
     }
     ScanBench dump;
     ZSourceFile& file = dump.Paginate("b.bin", std::string("\0\1\2", 3), MakeAttributes(10));
-    EXPECT_EQ(file.PaginationStatus(), 0);
+    EXPECT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     EXPECT_TRUE(dump.prompts.questions().empty());
 }
 
@@ -154,14 +159,14 @@ TEST(Paginate, WhatRunsWhileTheBinaryQuestionIsOpenMayPaginateAndDraw) {
         ASSERT_EQ(prompts.questions().size(), 1u);
         EXPECT_TRUE(prompts.directoryFree);
         ASSERT_TRUE(prompts.other);
-        EXPECT_EQ(prompts.other->PaginationStatus(), 0);
+        EXPECT_EQ(prompts.other->PaginationStatus(), PaginationResult::Paginated);
         EXPECT_EQ(prompts.otherShown, otherAlone);
         EXPECT_EQ(Shown(*prompts.other), otherAlone); // after the question, still right
         if (answer == PromptAnswer::Yes) {
-            EXPECT_EQ(file.PaginationStatus(), 0);
+            EXPECT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
             EXPECT_EQ(Shown(file), precisAlone);
         } else {
-            EXPECT_EQ(file.PaginationStatus(), ZSourceFile::kDeclinedBinary);
+            EXPECT_EQ(file.PaginationStatus(), PaginationResult::DeclinedBinary);
         }
     }
 }
@@ -181,13 +186,13 @@ TEST(Paginate, ACallFromInsideAScanMeetsTheReaderBusy) {
         EXPECT_EQ(line.line, 1u);
         EXPECT_EQ(line.segments, before);
         second.Paginate();
-        EXPECT_EQ(second.PaginationStatus(), ZSourceFile::kBusy);
+        EXPECT_EQ(second.PaginationStatus(), PaginationResult::Busy);
         EXPECT_EQ(second.TotalDisplayLines(), 0u);
     }
     EXPECT_EQ(file.ReadDisplayLine(2, line), 2u);
     second.ResetStatus();
     second.Paginate();
-    EXPECT_EQ(second.PaginationStatus(), 0);
+    EXPECT_EQ(second.PaginationStatus(), PaginationResult::Paginated);
 }
 
 TEST(Paginate, TheApplicationsReaderAsksThroughItsPrompts) {
@@ -198,7 +203,7 @@ TEST(Paginate, TheApplicationsReaderAsksThroughItsPrompts) {
     dir.Write("b.txt", std::string("a\0b\n", 4));
     ZSourceFile file(app.pagination(), dir.path(), "b.txt", MakeAttributes(kText));
     file.Paginate();
-    EXPECT_EQ(file.PaginationStatus(), 2);
+    EXPECT_EQ(file.PaginationStatus(), PaginationResult::Cancelled);
     ASSERT_EQ(prompts.questions().size(), 1u);
     EXPECT_EQ(prompts.questions()[0].messageId, 1096);
     EXPECT_EQ(app.pagination().editHistory, &app.editHistory());
@@ -207,13 +212,13 @@ TEST(Paginate, TheApplicationsReaderAsksThroughItsPrompts) {
 TEST(Paginate, UnclassifiedAndUnreadableFiles) {
     ScanBench bench;
     ExtensionAttributes none; // category 8
-    EXPECT_EQ(bench.Paginate("a.txt", "x\n", none).PaginationStatus(), 2);
+    EXPECT_EQ(bench.Paginate("a.txt", "x\n", none).PaginationStatus(), PaginationResult::Cancelled);
     ZSourceFile missing(bench.context, bench.dir.path(), "missing.txt", MakeAttributes(kText));
     missing.Paginate();
-    EXPECT_EQ(missing.PaginationStatus(), 1029);
+    EXPECT_EQ(missing.PaginationStatus(), MessageId::NotFound);
     ZSourceFile dir(bench.context, bench.dir.path(), ".", MakeAttributes(kText));
     dir.Paginate();
-    EXPECT_EQ(dir.PaginationStatus(), 1033);
+    EXPECT_EQ(dir.PaginationStatus(), MessageId::InvalidFile);
 }
 
 TEST(Paginate, FormFeeds) {
@@ -302,7 +307,7 @@ TEST(Paginate, NoTextLineTakesMoreThan127Bytes) {
           Case{"unended", std::string(126, 'a')}, Case{"tabs", std::string(200, '\t') + "x\n"}}) {
         SCOPED_TRACE(c.name);
         ZSourceFile& file = bench.Paginate("x.txt", c.text, MakeAttributes(kText, 255));
-        ASSERT_EQ(file.PaginationStatus(), 0);
+        ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
         int total = 0;
         for (int i = 0; i < file.RecordCount(); ++i) {
             EXPECT_LE(file.Record(i)->ByteCount(), 127);
@@ -327,7 +332,7 @@ TEST(Paginate, LineLongerThanAChunkIsCutAtTheChunk) {
     ScanBench bench;
     std::string text = std::string(40000, 'a') + "\nend\n";
     ZSourceFile& file = bench.Paginate("big.txt", text, MakeAttributes(kText, 100));
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     long total = 0;
     for (int i = 0; i < file.RecordCount(); ++i) {
         total += file.Record(i)->ByteCount();

@@ -203,7 +203,7 @@ TEST(ScanFixtures, RescanningALineGivesTheFullScansTextAndKind) {
         ScanBench bench;
         ZSourceFile& file = bench.Paginate(
             f.source, ReadFile(std::string(MARLINDE_FIXTURES) + "/scan/" + f.source), f.attributes);
-        ASSERT_EQ(file.PaginationStatus(), 0);
+        ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
         ExpectRescanMatchesScan(file);
         ExpectSegmentsShowTheSource(file);
     }

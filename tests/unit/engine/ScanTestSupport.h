@@ -131,7 +131,7 @@ inline const PageBreak* TopicAt(const ZSourceFile& file, std::int32_t offset) {
 // `titleWords` each line is drawn under its governing topic.
 inline std::string Render(ZSourceFile& file, bool titleWords) {
     std::ostringstream out;
-    out << "status " << file.PaginationStatus() << "\n";
+    out << "status " << file.PaginationStatus().Code() << "\n";
     bool hasContents = false;
     for (const PageBreak* b = file.FirstBreak()->next; b != nullptr; b = b->next) {
         hasContents |= b->HasTitle();

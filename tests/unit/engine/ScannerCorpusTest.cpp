@@ -72,12 +72,13 @@ void CheckCorpus(const std::vector<std::string>& files, int formatKind, std::uin
         ZSourceFile file(context, p.parent_path().string(), p.filename().string(),
                          MakeAttributes(formatKind, 80, options));
         file.Paginate();
-        int status = file.PaginationStatus();
-        if (status != 0) {
+        const PaginationOutcome status = file.PaginationStatus();
+        if (!status.Paginated()) {
             // Only what the content explains: empty, blank, too long, or binary.
-            EXPECT_TRUE(status == 1097 || status == 1098 || status == 1099 ||
-                        status == ZSourceFile::kDeclinedBinary)
-                << path << ": " << status;
+            EXPECT_TRUE(status == MessageId::EmptyFile || status == MessageId::NoNonBlankLines ||
+                        status == MessageId::TooManyLines ||
+                        status == PaginationResult::DeclinedBinary)
+                << path << ": " << status.Code();
             continue;
         }
         ++paginated;

@@ -54,7 +54,7 @@ TEST(TextScanner, CommentCodes) {
         ScanBench bench;
         ZSourceFile& file =
             bench.Paginate("a.bat", c.source, MakeAttributes(kText, 80, c.options, "REM"));
-        ASSERT_EQ(file.PaginationStatus(), 0);
+        ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
         EXPECT_EQ(file.Record(0)->Kind(), c.kind);
         EXPECT_EQ(Drawn(file, 0), c.drawn);
     }

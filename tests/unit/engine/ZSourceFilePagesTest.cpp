@@ -41,7 +41,7 @@ TEST(ZSourceFilePagesTest, HardBreakMarksOnlyTheFollowingPagesOfItsTopic) {
     ExtensionAttributes attributes = MakeAttributes(2, 80);
     attributes.setLinesPerPage(20);
     ZSourceFile& file = bench.Paginate("m.c", CSource(-1), attributes);
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     EXPECT_EQ(file.PrintSelection(), kChangedPages); // never printed: every page
     EXPECT_EQ(file.PageIterator(kPagesToPrint)->Count(), file.Pages().Pages().Count());
     const auto before = Signatures(file);
@@ -121,7 +121,7 @@ TEST(ZSourceFilePagesTest, AnyWidthAndPageLengthLayOut) {
         ExtensionAttributes attributes = MakeAttributes(2, value);
         attributes.setLinesPerPage(value);
         ZSourceFile& file = bench.Paginate("g.c", source, attributes);
-        ASSERT_EQ(file.PaginationStatus(), 0) << value;
+        ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated) << value;
         std::string segment;
         for (uint32_t n = 0; n < file.TotalDisplayLines(); ++n) {
             ASSERT_EQ(file.SeekDisplayLine(n), n);
@@ -168,7 +168,7 @@ TEST_P(SystemHeadersTest, LayOut) {
         ZSourceFile file(context, path.parent_path().string(), path.filename().string(),
                          attributes);
         file.Paginate();
-        if (file.PaginationStatus() != 0)
+        if (!file.PaginationStatus().Paginated())
             continue;
         ++laidOut;
         uint32_t sourceLines = 0, fileLines = 0, displayLines = 0;

@@ -67,7 +67,8 @@ TEST(ScheduleCommands, ConfirmationNamesOneFileOrCountsSeveral) {
     h.Write("src/b.c", "int b;\n");
     ASSERT_EQ(h.Schedule("src", "a.c"), 0);
     h.prompts.QueueAnswer(PromptAnswer::Cancel);
-    EXPECT_FALSE(ConfirmSchedule(h.overview->schedule(), 1017, false, h.Context()));
+    EXPECT_FALSE(
+        ConfirmSchedule(h.overview->schedule(), MessageId::ConfirmPrint, false, h.Context()));
     ASSERT_EQ(h.prompts.questions().size(), 1u);
     EXPECT_EQ(h.prompts.questions()[0].messageId, 1017);
     EXPECT_EQ(h.prompts.questions()[0].arg1, "a.c");
@@ -75,7 +76,8 @@ TEST(ScheduleCommands, ConfirmationNamesOneFileOrCountsSeveral) {
 
     ASSERT_EQ(h.Schedule("src", "b.c"), 0);
     h.prompts.Clear();
-    EXPECT_TRUE(ConfirmSchedule(h.overview->schedule(), 1017, false, h.Context()));
+    EXPECT_TRUE(
+        ConfirmSchedule(h.overview->schedule(), MessageId::ConfirmPrint, false, h.Context()));
     ASSERT_EQ(h.prompts.questions().size(), 1u);
     EXPECT_EQ(h.prompts.questions()[0].messageId, 1018);
     EXPECT_EQ(h.prompts.questions()[0].arg1, "2");
@@ -87,7 +89,8 @@ TEST(ScheduleCommands, ConfirmationNamesOneFileOrCountsSeveral) {
     h.Write("rw/c.c", "int c;\n");
     ASSERT_EQ(h.Schedule("rw", "c.c"), 0);
     h.prompts.Clear();
-    EXPECT_TRUE(ConfirmSchedule(h.overview->schedule(), 1021, true, h.Context()));
+    EXPECT_TRUE(
+        ConfirmSchedule(h.overview->schedule(), MessageId::ConfirmUpdate, true, h.Context()));
     ASSERT_EQ(h.prompts.questions().size(), 1u);
     EXPECT_EQ(h.prompts.questions()[0].messageId, 1021);
     EXPECT_EQ(h.prompts.questions()[0].arg1, "c.c");

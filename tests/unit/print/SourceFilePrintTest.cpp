@@ -83,7 +83,7 @@ TEST(SourceFilePrint, PrintsEveryLineRereadWithItsFonts) {
     attributes.setLinesPerPage(30);
     ZSourceFile file(context, dir.path(), "sample.c", attributes);
     file.Paginate();
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
 
     const Printed printed = PrintAll(file);
     ASSERT_EQ(printed.result, 0);
@@ -134,7 +134,7 @@ TEST(SourceFilePrint, ContentsPageCarriesTheDisplayName) {
     PaginationContext context;
     ZSourceFile file(context, dir.path(), "m.c", MakeAttributes(2));
     file.Paginate();
-    ASSERT_EQ(file.PaginationStatus(), 0);
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     const Printed printed = PrintAll(file);
     ASSERT_EQ(printed.result, 0);
     ASSERT_EQ(printed.pages.size(), 3u); // contents (page 0), Alpha, Beta
