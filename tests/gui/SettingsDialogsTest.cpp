@@ -10,19 +10,24 @@
 #include "dialogs/ZLanguageOptionsDialog.h"
 #include "dialogs/ZStandardExtensionsDialog.h"
 #include "dialogs/ZWildcardsDialog.h"
+#include "overview/ZOverview.h"
 #include "shell/QtPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -308,6 +313,140 @@ TEST(ClassificationQuestion, AnUnknownExtensionAsksOnceThroughTheCategoryDialog)
     EXPECT_EQ(again.displayName(), "Job file");
     EXPECT_NE(FindStandardEntry(app.standardList(), "xyz"), "");
     EXPECT_EQ(Profile(f.ini()).GetString("Attributes", "Name.xyz"), "Job file");
+}
+
+TEST(ClassificationQuestion, SchedulingTheDirectoryAsksOnceAndTheCommandLineThenKnows) {
+    Dialogs f("[Options]\nFileDisplay=1\n"); // all files shown
+    const std::string files = f.dir.File("jobs");
+    std::filesystem::create_directory(files);
+    for (const char* name : {"/main.xyz", "/other.xyz"})
+        test::WriteFile(files + name, "# a comment\nrun job\n");
+    QtPrompts prompts;
+    InstallCategoryDialog(prompts, nullptr);
+    {
+        ZApp app(f.ini(), prompts, [](int) {});
+        app.Start();
+        ZOverview overview(app, app.currentDirectory(), app.telltale(), app.pagination());
+        app.currentDirectory().Set(files);
+        ASSERT_EQ(overview.FillFileList(), 0);
+        // Every category dialog that shows is answered: Text, "Job file".
+        int shown = 0;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || dialog->objectName() != QStringLiteral("dlg106"))
+                return;
+            ++shown;
+            Ctl<QRadioButton>(dialog, 2007)->click();
+            Ctl<QLineEdit>(dialog, 1084)->setText(QStringLiteral("Job file"));
+            Ctl<QAbstractButton>(dialog, 1)->click();
+        });
+        answer.start();
+        int scheduled = 0;
+        overview.ScheduleFiles(overview.fileList(), nullptr,
+                               [&](const ZFileEntry&, int result, ZScheduledFile* file) {
+                                   scheduled += result == 0 && file != nullptr;
+                                   return true;
+                               });
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(scheduled, 2);
+    }
+    EXPECT_EQ(Profile(f.ini()).GetString("Attributes", "Name.xyz"), "Job file");
+    QProcess show;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MARLINDE_INI"), QString::fromStdString(f.ini()));
+    show.setProcessEnvironment(environment);
+    show.start(QStringLiteral(MARLINDE_BINARY),
+               {QStringLiteral("--show"), QString::fromStdString(files + "/main.xyz")});
+    ASSERT_TRUE(show.waitForFinished(60000));
+    EXPECT_EQ(show.exitCode(), 0) << show.readAllStandardError().toStdString();
+    EXPECT_NE(show.readAllStandardOutput().indexOf("run job"), -1);
+}
+
+// Runs `act` on the next modal window, the one the click that follows opens.
+void OnNextModal(std::function<void(QWidget*)> act) {
+    test::WhenModalShows([act](QWidget* modal) {
+        act(modal);
+        if (modal->isVisible())
+            qobject_cast<QDialog*>(modal)->reject();
+    });
+}
+
+TEST(SettingsDialogs, CancelFromEveryDialogWritesNothing) {
+    Dialogs f;
+    QtPrompts prompts;
+    InstallCategoryDialog(prompts, nullptr);
+    ZApp app(f.ini(), prompts, [](int) {});
+    app.Start();
+    // The language options of the category dialog open, changed and
+    // confirmed, then the category dialog cancelled.
+    int optionsOpened = 0;
+    auto categoryCancelled = [&optionsOpened](QWidget* category) {
+        Ctl<QRadioButton>(category, 2003)->click();
+        Ctl<QLineEdit>(category, 1084)->setText(QStringLiteral("Changed"));
+        OnNextModal([&optionsOpened](QWidget* options) {
+            ++optionsOpened;
+            Ctl<QAbstractButton>(options, 1117)->click();
+            Ctl<QAbstractButton>(options, 1)->click();
+        });
+        Ctl<QAbstractButton>(category, 1127)->click();
+        Ctl<QAbstractButton>(category, 2)->click();
+    };
+    const struct {
+        const char* name;
+        int command;
+        std::function<void(QWidget*)> work;
+    } cases[] = {
+        {"wildcards", command::kSpecificWildcards,
+         [](QWidget* d) {
+             Ctl<QComboBox>(d, 1129)->setEditText(QStringLiteral("*.c *.h"));
+             Ctl<QAbstractButton>(d, 2)->click();
+         }},
+        {"standard extensions", command::kStandardExtensions,
+         [](QWidget* d) {
+             Ctl<QLineEdit>(d, 1008)->setText(QStringLiteral("c"));
+             Ctl<QAbstractButton>(d, 2)->click();
+         }},
+        {"colours", command::kColors,
+         [](QWidget* d) {
+             Ctl<QListWidget>(d, 1138)->setCurrentRow(3);
+             Ctl<QAbstractButton>(d, 1148)->click();
+             Ctl<QListWidget>(d, 1138)->setCurrentRow(0);
+             Ctl<QAbstractButton>(d, 1156)->click();
+             Ctl<QAbstractButton>(d, 2)->click();
+         }},
+        {"extension attributes", command::kExtensionAttributes,
+         [&](QWidget* d) {
+             OnNextModal(categoryCancelled);
+             Ctl<QAbstractButton>(d, 1136)->click();
+             Ctl<QAbstractButton>(d, 1)->click();
+         }},
+    };
+    const std::string before = Bytes(f.ini());
+    const std::string standard = app.standardList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        OnNextModal([&](QWidget* d) {
+            shown = true;
+            c.work(d);
+        });
+        bool changed = true;
+        EXPECT_TRUE(RunSettingsCommand(c.command, app, nullptr, changed));
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(Bytes(f.ini()), before);
+    }
+    // The classification question of an unknown extension, cancelled the same way.
+    OnNextModal(categoryCancelled);
+    ExtensionAttributes record;
+    record.InitForFile(app, "main.xyz");
+    EXPECT_EQ(Bytes(f.ini()), before);
+    EXPECT_EQ(optionsOpened, 2);
+    EXPECT_EQ(app.standardList(), standard);
+    EXPECT_EQ(app.headerColour(), (Colour{0, 0, 255}));
+    EXPECT_EQ(app.commentColour(), (Colour{0, 128, 0}));
 }
 
 TEST(SettingsCommands, EnablingAndAnEmptyStandardListStoredByTheCommand) {
