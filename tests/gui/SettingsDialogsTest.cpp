@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -198,6 +199,33 @@ TEST(WildcardsDialog, StoresLowerCaseSingleBlanksAndRefusesABadCharacter) {
     EXPECT_EQ(combo->lineEdit()->cursorPosition(), 5);
     Click(&dialog, 2);
     EXPECT_EQ(Bytes(f.ini()), before);
+}
+
+TEST(WildcardsDialog, SeventeenListsKeepSixteenAndAnOlderOneChosenMovesToTheFront) {
+    Dialogs f;
+    auto confirm = [&](const std::function<void(QComboBox*)>& choose) {
+        ZWildcardsDialog dialog(*f.app);
+        dialog.show();
+        auto* combo = Ctl<QComboBox>(&dialog, 1129);
+        choose(combo);
+        Click(&dialog, 1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return combo->count();
+    };
+    for (int i = 1; i <= 17; ++i)
+        confirm([i](QComboBox* combo) { combo->setEditText(QStringLiteral("*.c%1").arg(i)); });
+    std::vector<std::string> history = ReadWildcardHistory(f.app->profile());
+    ASSERT_EQ(history.size(), 16u);
+    EXPECT_EQ(history.front(), "*.c17");
+    EXPECT_EQ(history.back(), "*.c2");
+    // The fourth entry picked from the drop-down list and confirmed.
+    EXPECT_EQ(confirm([](QComboBox* combo) { combo->setCurrentIndex(3); }), 16);
+    history = ReadWildcardHistory(f.app->profile());
+    EXPECT_EQ(f.app->specialList(), "*.c14");
+    ASSERT_EQ(history.size(), 16u);
+    EXPECT_EQ(history[0], "*.c14");
+    EXPECT_EQ(history[1], "*.c17");
+    EXPECT_EQ(std::count(history.begin(), history.end(), "*.c14"), 1);
 }
 
 TEST(StandardExtensionsDialog, RefusalsPointAtTheTokenAndAnEmptyListIsStored) {
