@@ -48,6 +48,10 @@ TEST(SettingsDialogScreens, EachDialogInItsDefaultState) {
     ZExtensionAttributesDialog attributes(*f.app);
     Shoot(attributes, "dialog-extension-attributes");
 
+    {
+        ZColorsDialog plain(*f.app);
+        Shoot(plain, "dialog-colors");
+    }
     ZColorsDialog colours(*f.app);
     colours.findChild<QListWidget*>(QStringLiteral("ctl1138"))->setCurrentRow(3);
     colours.findChild<QAbstractButton*>(QStringLiteral("ctl1148"))->click();
