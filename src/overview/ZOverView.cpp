@@ -990,9 +990,13 @@ CommandResult ZOverView::UpdateFromEditor(ZScheduledFile& file, FileCommandHooks
 CommandResult ZOverView::FallbackFromEditor(ZScheduledFile& file, FileCommandHooks& hooks) {
     const CommandResult result = FallbackTelltale(CommandContext());
     if (result == CommandResult::Done) {
-        // The file's pages to print follow the telltale put back.
-        RemarkScheduledFile(file, app_.telltale());
-        hooks.Refresh();
+        // The file's pages to print follow the telltale put back, when that
+        // is its own directory's; another directory's history says nothing
+        // about it.
+        if (file.directory != nullptr && file.directory->path == app_.currentDirectory().Path()) {
+            RemarkScheduledFile(file, app_.telltale());
+            hooks.Refresh();
+        }
         FillFileListBox();
         AfterEditorCommand(file);
     }

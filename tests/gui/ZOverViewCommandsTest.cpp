@@ -5,6 +5,7 @@
 #include "dialogs/ZStatisticsDialog.h"
 #include "dialogs/ZTabSettingDialog.h"
 #include "overview/ScheduleStatistics.h"
+#include "overview/SourceFileFacts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -143,6 +144,36 @@ TEST(OverviewPrint, AnEditingWindowPrintsItsFileAndTheOverviewShowsItsNewState) 
     EXPECT_EQ(w.Schedule().lines().Item(1).second, "(0)");
     EXPECT_EQ(w.ScheduledNames(), (std::vector<std::string>{"a.c", "b.c"}));
     EXPECT_FALSE(w.Enabled(32853));
+}
+
+TEST(OverviewPrint, FallbackFromAnEditingWindowLeavesAFileOfAnotherDirectoryAsItWas) {
+    OverviewWindow w;
+    w.model.Dir("other");
+    w.model.Write("other/b.c", OverviewHarness::CSource(10));
+    w.model.Write("src/a.c", OverviewHarness::CSource(10));
+    // The other directory gets a fallback copy: two updates in a row.
+    w.model.current->Set(w.model.Path("other"));
+    w.Open();
+    for (int i = 0; i < 2; ++i) {
+        w.DoubleClick(w.Files(), 0);
+        w.Run(57609);
+    }
+    ASSERT_TRUE(w.model.Exists("other/autosave.tta"));
+    // a.c of src is printed from its editing window...
+    w.model.current->Set(w.model.Path("src"));
+    w.view->Refresh();
+    w.DoubleClick(w.Files(), 0);
+    ZScheduledFile& a = *w.model.Scheduled("src", "a.c");
+    EditorHooks hooks;
+    ASSERT_EQ(w.view->UpdateFromEditor(a, hooks), CommandResult::Done);
+    ASSERT_EQ(ScheduledPagesToPrint(a), 0u);
+    // ...and Fallback, with the overview on the other directory, puts back
+    // that directory's telltale: a.c's own history is untouched.
+    w.model.current->Set(w.model.Path("other"));
+    w.view->Refresh();
+    EXPECT_EQ(w.view->FallbackFromEditor(a, hooks), CommandResult::Done);
+    EXPECT_EQ(ScheduledPagesToPrint(a), 0u);
+    EXPECT_EQ(w.Schedule().lines().Item(1).icon, 16);
 }
 
 struct Tree : OverviewWindow {
