@@ -57,6 +57,8 @@ public:
     std::optional<ExtensionAttributes> StoredAttributes(const ZFileEntry& file) const;
     // A copy of the stored record's page entries; none without a record.
     std::unique_ptr<ZPageEntryIterator> StoredPages(const ZFileEntry& file) const;
+    // The directory whose records are held (the current one once loaded).
+    const std::string& heldDirectory() const { return imageDirectory_; }
 
     // Makes a pending record for a paginated file from its pages now, the pages
     // just printed (or marked up to date) and the stored record.

@@ -28,8 +28,16 @@ void AttachStoredPages(ZScheduledFile& file, ZTelltale& telltale) {
     // (the key it looks up never changes while the file is scheduled).
     ZTelltale* history = &telltale;
     const ZScheduledFile* scheduled = &file;
-    file.source->SetStoredPagesLookup(
-        [history, scheduled] { return history->StoredPages(scheduled->entry); });
+    file.source->SetStoredPagesLookup([history, scheduled] {
+        // Marked while another directory is current (a page break edited
+        // with the overview elsewhere): a namesake's record there says
+        // nothing of this file, so every page counts as changed rather
+        // than a changed one be passed over.
+        if (scheduled->directory != nullptr &&
+            scheduled->directory->path != history->heldDirectory())
+            return std::unique_ptr<ZPageEntryIterator>();
+        return history->StoredPages(scheduled->entry);
+    });
 }
 
 } // namespace

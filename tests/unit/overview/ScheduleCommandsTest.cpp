@@ -280,6 +280,29 @@ TEST(ScheduleCommands, OneFilePrintWarnsThenConfirmsAndRecordsInItsOwnDirectory)
     EXPECT_EQ(printer.jobs, 1);
 }
 
+TEST(ScheduleCommands, AFileLaidOutAgainWhileAnotherDirectoryIsShownIsNotMatchedToANamesake) {
+    OverviewHarness h;
+    h.Dir("other");
+    // other/a.c was recorded as it was; it has changed since. src/a.c, of
+    // the same name, is recorded as other/a.c is now.
+    h.Write("other/a.c", OverviewHarness::CSource(10), 200);
+    ASSERT_EQ(h.Schedule("other", "a.c"), 0);
+    ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
+    h.Write("other/a.c", OverviewHarness::CSource(12));
+    h.Write("src/a.c", OverviewHarness::CSource(12));
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
+    ASSERT_EQ(h.Schedule("other", "a.c"), 0);
+    ZScheduledFile& file = *h.Scheduled("other", "a.c");
+    const std::uint32_t changed = ScheduledPagesToPrint(file);
+    ASSERT_GT(changed, 0u);
+    // Marked again (as every page-break edit does) with src shown: src's
+    // record of its own a.c must not hide other/a.c's changes.
+    h.current->Set(h.Path("src"));
+    file.source->MarkChangedPages();
+    EXPECT_GE(ScheduledPagesToPrint(file), changed);
+}
+
 TEST(ScheduleCommands, UpdateAfterSavingEditsRecordsTheFileAsItIsNow) {
     OverviewHarness h;
     h.Write("src/a.c", "int a;\n");
