@@ -5,9 +5,9 @@
 
 namespace marlinde {
 
-PromptAnswer ScriptedPrompts::Ask(int messageId, PromptButtons buttons, PromptIcon icon,
+PromptAnswer ScriptedPrompts::Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
                                   std::string_view arg1, std::string_view arg2) {
-    questions_.push_back({messageId, buttons, icon, std::string(arg1), std::string(arg2)});
+    questions_.push_back({Id(id), buttons, icon, std::string(arg1), std::string(arg2)});
     if (!answers_.empty()) {
         PromptAnswer a = answers_.front();
         answers_.pop_front();

@@ -45,8 +45,7 @@ public:
         std::optional<std::string> displayName;
     };
 
-    using UserPrompts::Ask;
-    PromptAnswer Ask(int messageId, PromptButtons buttons, PromptIcon icon,
+    PromptAnswer Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
                      std::string_view arg1 = {}, std::string_view arg2 = {}) override;
     bool AskCategory(CategoryRequest& request) override;
 

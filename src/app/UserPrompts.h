@@ -34,24 +34,16 @@ class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
 
-    // A message box showing message `messageId` with %1 and %2 replaced.
-    virtual PromptAnswer Ask(int messageId, PromptButtons buttons, PromptIcon icon,
+    // A message box showing message `id` with %1 and %2 replaced.
+    virtual PromptAnswer Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
                              std::string_view arg1 = {}, std::string_view arg2 = {}) = 0;
 
     // The category dialog; true for OK, false for Cancel.
     virtual bool AskCategory(CategoryRequest& request) = 0;
 
-    PromptAnswer Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
-                     std::string_view arg1 = {}, std::string_view arg2 = {}) {
-        return Ask(Id(id), buttons, icon, arg1, arg2);
-    }
-
     // A plain notice (OK button, exclamation icon), the most common message box.
-    PromptAnswer Notify(int messageId, std::string_view arg1 = {}, std::string_view arg2 = {}) {
-        return Ask(messageId, PromptButtons::Ok, PromptIcon::Exclamation, arg1, arg2);
-    }
     PromptAnswer Notify(MessageId id, std::string_view arg1 = {}, std::string_view arg2 = {}) {
-        return Notify(Id(id), arg1, arg2);
+        return Ask(id, PromptButtons::Ok, PromptIcon::Exclamation, arg1, arg2);
     }
 };
 

@@ -46,7 +46,7 @@ using C = CommandLine::Command;
 
 // Messages ids used here.
 constexpr int kNotFound = Id(MessageId::NotFound);
-constexpr int kReasonUnknown = Id(MessageId::ReasonUnknown);
+constexpr MessageId kReasonUnknown = MessageId::ReasonUnknown;
 
 // The program's own files are never sources to print.
 bool IsTelltaleFile(const std::string& name) {
@@ -115,7 +115,7 @@ public:
     // The job exists even without a printer; its PrintFile then reports why.
     int BeginPrintJob(std::uint32_t files, std::uint32_t pages) override {
         job_ = marlinde::BeginPrintJob(setup_, files, pages);
-        return job_ ? 0 : kReasonUnknown;
+        return job_ ? 0 : Id(kReasonUnknown);
     }
 
     int PrintFile(ZScheduledFile& file) override {
@@ -216,7 +216,7 @@ bool BatchRun::Schedule() {
         const std::string path = AbsolutePath(arg);
         struct stat st;
         if (::stat(path.c_str(), &st) != 0) {
-            prompts_.Notify(SourceIO::MessageForErrno(errno), arg);
+            prompts_.Notify(MessageOf(SourceIO::MessageForErrno(errno)), arg);
             failed_ = true;
             continue;
         }
@@ -258,7 +258,7 @@ bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path
         entries = overview_->fileList();
     }
     if (failed != 0) {
-        prompts_.Notify(failed, arg);
+        prompts_.Notify(MessageOf(failed), arg);
         failed_ = true;
         return true;
     }
@@ -314,7 +314,7 @@ bool BatchRun::ScheduleNamedFile(const std::string& arg, const std::string& path
     if (failed == 0 && entry.IsFile())
         return ScheduleOne(JoinShown("", arg), entry);
     if (failed != 0 && failed != kNotFound) {
-        prompts_.Notify(failed, arg);
+        prompts_.Notify(MessageOf(failed), arg);
         failed_ = true;
         return true;
     }
@@ -472,11 +472,11 @@ int BatchRun::Fallback() {
     const std::string path = AbsolutePath(arg);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        prompts_.Notify(SourceIO::MessageForErrno(errno), arg);
+        prompts_.Notify(MessageOf(SourceIO::MessageForErrno(errno)), arg);
         return 1;
     }
     if (!S_ISDIR(st.st_mode)) {
-        prompts_.Notify(SourceIO::MessageForErrno(ENOTDIR), arg);
+        prompts_.Notify(MessageOf(SourceIO::MessageForErrno(ENOTDIR)), arg);
         return 1;
     }
     // A telltale file that cannot be read is what a fallback may mend: it is

@@ -13,7 +13,7 @@ namespace marlinde {
 namespace {
 
 // The binary-file question: handle it as a precis?
-constexpr int kBinaryQuestion = Id(MessageId::BinaryQuestion);
+constexpr MessageId kBinaryQuestion = MessageId::BinaryQuestion;
 
 PromptAnswer Positive(PromptButtons buttons) {
     return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel
@@ -100,14 +100,14 @@ PromptAnswer BatchPrompts::AskTerminal(const std::string& text, PromptButtons bu
     }
 }
 
-PromptAnswer BatchPrompts::Ask(int messageId, PromptButtons buttons, PromptIcon,
+PromptAnswer BatchPrompts::Ask(MessageId id, PromptButtons buttons, PromptIcon,
                                std::string_view arg1, std::string_view arg2) {
-    const std::string text = FormatMessage(messageId, arg1, arg2);
+    const std::string text = FormatMessage(id, arg1, arg2);
     if (buttons == PromptButtons::Ok) {
         Show(text, nullptr);
         return PromptAnswer::Ok;
     }
-    if (messageId == kBinaryQuestion) {
+    if (id == kBinaryQuestion) {
         if (options_.collectFileMessages) {
             lastText_ = text;
             if (!options_.precis)

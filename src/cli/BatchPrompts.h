@@ -25,8 +25,7 @@ public:
 
     explicit BatchPrompts(Options options) : options_(options) {}
 
-    using UserPrompts::Ask;
-    PromptAnswer Ask(int messageId, PromptButtons buttons, PromptIcon icon,
+    PromptAnswer Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
                      std::string_view arg1 = {}, std::string_view arg2 = {}) override;
     bool AskCategory(CategoryRequest& request) override;
 

@@ -31,7 +31,7 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
     const std::string name = full.filename().string();
     struct stat st {};
     if (ec || name.empty()) {
-        say(FormatMessage(1029, path));
+        say(FormatMessage(MessageId::NotFound, path));
         return 1;
     }
     if (::stat(full.c_str(), &st) != 0) {
@@ -39,7 +39,7 @@ int ShowFile(ZApp& app, const std::string& path, const ShowOptions& options, std
         return 1;
     }
     if (!S_ISREG(st.st_mode)) {
-        say(FormatMessage(1033, path));
+        say(FormatMessage(MessageId::InvalidFile, path));
         return 1;
     }
 

@@ -1,5 +1,6 @@
 #include "device/CairoPrintDevice.h"
 
+#include "app/MessageId.h"
 #include "device/CairoFonts.h"
 #include "print/PrintText.h"
 
@@ -65,7 +66,7 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 }
 
 // The step ids the print engine reports; the destination's own id wins.
-constexpr int kEndPageFailed = 1134;
+constexpr int kEndPageFailed = Id(MessageId::EndPageFailed);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "device/CairoPrinterSource.h"
 
+#include "app/MessageId.h"
 #include "device/CairoPrintDevice.h"
 #include "device/PdfFileDestination.h"
 #include "print/PrintableArea.h"
@@ -32,7 +33,7 @@ int CairoPrinterSource::MakeDevice(std::unique_ptr<PrintDevice>& device, bool pd
             hardware = paper.margins;
             toPdf = false;
         } else if (!chosenPrinter_.empty()) {
-            return 1129; // the chosen printer has gone
+            return Id(MessageId::NoPrinterDevice); // the chosen printer has gone
         } else if (askOutputFile || pdfStandIn) {
             // A stand-in for measuring is never written, so it asks for no name.
             auto file = std::make_unique<PdfFileDestination>(std::string());
@@ -40,7 +41,7 @@ int CairoPrinterSource::MakeDevice(std::unique_ptr<PrintDevice>& device, bool pd
                 file->askOutputFile = askOutputFile;
             destination = std::move(file);
         } else {
-            return 1128;
+            return Id(MessageId::NoDefaultPrinter);
         }
     }
     SheetMargins asked{};

@@ -27,7 +27,7 @@ public:
     const std::string& chosenPrinter() const { return chosenPrinter_; }
     const PrintOptions& options() const { return options_; }
 
-    // Asks for the PDF file when there is no printer; none: 1128 instead.
+    // Asks for the PDF file when there is no printer; none: NoDefaultPrinter instead.
     std::function<std::string()> askOutputFile;
 
     int PrinterDeviceContext(std::unique_ptr<PrintDevice>& device) override;

@@ -1,5 +1,7 @@
 #include "device/CupsDestination.h"
 
+#include "app/MessageId.h"
+
 #include <cups/cups.h>
 #include <unistd.h>
 
@@ -10,7 +12,7 @@ namespace marlinde {
 
 namespace {
 
-constexpr int kJobRefused = 1134; // the document did not reach the printer
+constexpr int kJobRefused = Id(MessageId::EndPageFailed); // the document did not reach the printer
 
 std::string TemporaryDirectory() {
     const char* dir = std::getenv("TMPDIR");

@@ -9,7 +9,7 @@
 namespace marlinde {
 
 namespace {
-constexpr int kRangeMessage = 61714; // "Please enter an integer between %1 and %2."
+constexpr MessageId kRangeMessage = MessageId::IntegerOutOfRange;
 } // namespace
 
 bool ReadDialogInteger(QLineEdit* edit, int low, int high, UserPrompts& prompts, int& value) {

@@ -103,7 +103,7 @@ void ZCategoryDialog::accept() {
     const int category = checkedCategory();
     const std::string name = name_->text().toStdString();
     if (const int refusal = CategoryChoiceRefusal(category, name)) {
-        prompts_.Notify(refusal);
+        prompts_.Notify(MessageOf(refusal));
         name_->setFocus();
         return;
     }

@@ -241,8 +241,8 @@ void ZHouseStyleDialog::accept() {
     choice_.highlight = highlight_->isChecked();
     choice_.italics = italics_->isChecked();
     if (const int refusal = CheckHouseStyle(choice_, capacities_); refusal != 0) {
-        prompts_.Notify(refusal);
-        (refusal == 1003 ? linesPerPage_ : lineWidth_)->setFocus();
+        prompts_.Notify(MessageOf(refusal));
+        (refusal == Id(MessageId::TooManyLinesForFont) ? linesPerPage_ : lineWidth_)->setFocus();
         return;
     }
     QDialog::accept();

@@ -90,7 +90,7 @@ ZSelectDirectoryDialog::ZSelectDirectoryDialog(std::vector<DriveLine> drives,
 
     // A path that cannot be read starts the dialog at the root instead.
     if (const int failed = chooser_.SetPath(path)) {
-        prompts_.Notify(failed, path);
+        prompts_.Notify(MessageOf(failed), path);
         chooser_.SetPath("/");
     }
     FillDrives();
@@ -130,7 +130,7 @@ void ZSelectDirectoryDialog::MoveTo(int line) {
                                  ? chooser_.lines()[static_cast<std::size_t>(line)].name
                                  : std::string();
     if (const int failed = chooser_.Move(line)) {
-        prompts_.Notify(failed, name);
+        prompts_.Notify(MessageOf(failed), name);
         directories_->setCurrentRow(before);
         return;
     }

@@ -48,7 +48,7 @@ void ZStandardExtensionsDialog::accept() {
         fields[i] = fields_[i]->text().toStdString();
     const StandardFieldsResult r = StandardListFromFields(fields);
     if (r.message != 0) {
-        app_.prompts().Notify(r.message);
+        app_.prompts().Notify(MessageOf(r.message));
         QLineEdit* field = fields_[r.field];
         field->setFocus();
         field->setCursorPosition(

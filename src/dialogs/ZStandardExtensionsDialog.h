@@ -11,8 +11,8 @@ namespace marlinde {
 class ZApp;
 
 // The standard extension list as seven fields, one per category. OK checks
-// every extension (1010 at the bad character, 1009 at an extension used
-// earlier) and stores the new list.
+// every extension (InvalidExtension at the bad character,
+// ExtensionUsedEarlier at an extension used earlier) and stores the new list.
 class ZStandardExtensionsDialog : public QDialog {
     Q_OBJECT
 public:

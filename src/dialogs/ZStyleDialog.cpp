@@ -20,7 +20,7 @@ namespace marlinde {
 
 namespace {
 
-constexpr int kNoDisplayName = 1025;
+constexpr MessageId kNoDisplayName = MessageId::NoDisplayName;
 constexpr int kMaxDisplayName = 16;
 constexpr int kMinTab = 2;
 constexpr int kMaxTab = 16;

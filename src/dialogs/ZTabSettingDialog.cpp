@@ -14,7 +14,7 @@
 namespace marlinde {
 
 namespace {
-constexpr int kRangeMessage = 61714; // "Please enter an integer between %1 and %2."
+constexpr MessageId kRangeMessage = MessageId::IntegerOutOfRange;
 constexpr int kMinTab = 2;
 constexpr int kMaxTab = 16;
 } // namespace

@@ -38,7 +38,7 @@ void ZWildcardsDialog::accept() {
     const std::string typed = list_->currentText().toStdString();
     const WildcardListResult r = AcceptWildcardList(typed);
     if (!r.ok) {
-        app_.prompts().Notify(1011);
+        app_.prompts().Notify(MessageId::InvalidWildcard);
         list_->setFocus();
         list_->lineEdit()->setCursorPosition(
             QString::fromStdString(typed.substr(0, r.errorAt)).size());

@@ -9,7 +9,7 @@ namespace marlinde {
 class ZApp;
 
 // "Specify List": the specific wildcard list with its history. OK checks each
-// pattern (1011 at the first bad character), stores the list lower case with
+// pattern (InvalidWildcard at the first bad character), stores the list lower case with
 // single blanks and puts it at the front of the history.
 class ZWildcardsDialog : public QDialog {
     Q_OBJECT

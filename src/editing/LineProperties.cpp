@@ -35,8 +35,8 @@ LineProperties DescribeLine(const DisplayLine& line, std::uint32_t position, int
     if (line.state == PageModel::kIndexLine) {
         p.kind = LineProperties::kIndexLine;
         p.lineText = FormatPageNumber(line.indexPage);
-        p.caption = FormatMessage(1181, p.lineText);
-        p.explanation = FormatMessage(1182);
+        p.caption = FormatMessage(MessageId::ContentsLineCaption, p.lineText);
+        p.explanation = FormatMessage(MessageId::ContentsLineExplanation);
         return p;
     }
     const bool breakLine =
@@ -47,31 +47,34 @@ LineProperties DescribeLine(const DisplayLine& line, std::uint32_t position, int
         switch (line.pageBreakKind) {
         case LineProperties::kHardPageBreak:
             p.kind = LineProperties::kHardPageBreak;
-            p.caption = FormatMessage(1170, page);
-            p.explanation = FormatMessage(1171) + FormatMessage(1172);
+            p.caption = FormatMessage(MessageId::HardBreakCaption, page);
+            p.explanation = FormatMessage(MessageId::HardBreakExplanation) +
+                            FormatMessage(MessageId::HardBreakExplanationEnd);
             break;
         case LineProperties::kTopic:
             p.kind = LineProperties::kTopic;
-            p.caption = FormatMessage(1173, page);
-            p.explanation = FormatMessage(1174);
+            p.caption = FormatMessage(MessageId::TopicBreakCaption, page);
+            p.explanation = FormatMessage(MessageId::TopicBreakExplanation);
             break;
         case LineProperties::kGroupTopic:
             p.kind = LineProperties::kGroupTopic;
-            p.caption = FormatMessage(1175, page);
-            p.explanation = FormatMessage(1176) + FormatMessage(1177);
+            p.caption = FormatMessage(MessageId::GroupBreakCaption, page);
+            p.explanation = FormatMessage(MessageId::GroupBreakExplanation) +
+                            FormatMessage(MessageId::GroupBreakExplanationEnd);
             break;
         default:
             p.kind = LineProperties::kSoftPageBreak;
-            p.caption = FormatMessage(1168, page);
-            p.explanation =
-                FormatMessage(1169, std::to_string(static_cast<unsigned>(linesPerPage)));
+            p.caption = FormatMessage(MessageId::SoftBreakCaption, page);
+            p.explanation = FormatMessage(MessageId::SoftBreakExplanation,
+                                          std::to_string(static_cast<unsigned>(linesPerPage)));
             break;
         }
         return p;
     }
     p.kind = LineProperties::kTextLine;
-    p.caption = FormatMessage(1178, std::to_string(position), page);
-    p.explanation = FormatMessage(1179) + FormatMessage(1180);
+    p.caption = FormatMessage(MessageId::TextLineCaption, std::to_string(position), page);
+    p.explanation = FormatMessage(MessageId::TextLineExplanation) +
+                    FormatMessage(MessageId::TextLineExplanationEnd);
     std::string text;
     for (const std::string& segment : line.segments) {
         text += segment;

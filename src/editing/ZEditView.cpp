@@ -165,8 +165,8 @@ bool ZEditView::Updatable() const {
     return file_ != nullptr && file_->DirectoryWritable() && file_->CanUpdate();
 }
 
-void ZEditView::Notify(int messageId) {
-    app_.prompts().Ask(messageId, PromptButtons::Ok, PromptIcon::Exclamation,
+void ZEditView::Notify(MessageId id) {
+    app_.prompts().Ask(id, PromptButtons::Ok, PromptIcon::Exclamation,
                        file_ != nullptr ? file_->Name() : std::string());
 }
 
@@ -519,9 +519,9 @@ void ZEditView::changeEvent(QEvent* event) {
 
 int ZEditView::CanInsertBefore(std::uint32_t n) {
     if (n < file_->ContentsLines())
-        return 1058;
+        return Id(MessageId::NoBreakInContents);
     if (n > last_ || n == kNone)
-        return 1059;
+        return Id(MessageId::NoBreakPastEnd);
     if (n == 0)
         return 0;
     if (const int error = file_->LoadText(); error != 0)
@@ -531,7 +531,7 @@ int ZEditView::CanInsertBefore(std::uint32_t n) {
     std::string segment;
     file_->NextDisplaySegment(segment);
     file_->RestartSegments();
-    return file_->MarkerAllowedAfterCurrent() ? 0 : 1060;
+    return file_->MarkerAllowedAfterCurrent() ? 0 : Id(MessageId::NoBreakInComment);
 }
 
 void ZEditView::mousePressEvent(QMouseEvent* event) {
@@ -556,13 +556,13 @@ void ZEditView::mousePressEvent(QMouseEvent* event) {
     if (repeated)
         return;
     if (n > last_) {
-        Notify(1059);
+        Notify(MessageId::NoBreakPastEnd);
         return;
     }
     if (n < file_->ContentsLines())
         return;
     if (!Updatable()) {
-        Notify(1061);
+        Notify(MessageId::NotUpdatable);
         return;
     }
     if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
@@ -581,7 +581,7 @@ void ZEditView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (const int error = CanInsertBefore(n); error != 0) {
-        Notify(error);
+        Notify(MessageOf(error));
         return;
     }
     SelectLine(n, true);
@@ -648,7 +648,7 @@ void ZEditView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     const std::uint32_t n = LineAt(at.y());
     if (n > last_) {
-        Notify(1059);
+        Notify(MessageId::NoBreakPastEnd);
         return;
     }
     file_->ReadDisplayLine(n, line_);
@@ -661,7 +661,7 @@ void ZEditView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     if (n < file_->ContentsLines()) {
-        Notify(1058);
+        Notify(MessageId::NoBreakInContents);
         return;
     }
     if (editing_) {
@@ -677,13 +677,13 @@ void ZEditView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     if (!Updatable()) {
-        Notify(1061);
+        Notify(MessageId::NotUpdatable);
         return;
     }
     if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
         return;
     if (const int error = CanInsertBefore(n); error != 0) {
-        Notify(error);
+        Notify(MessageOf(error));
         return;
     }
     selected_ = n;
@@ -766,7 +766,7 @@ void ZEditView::FinishTitleEdit(bool refresh) {
         s.remove(0, blanks);
         lead += blanks;
         if (s.isEmpty()) {
-            error = 1148;
+            error = Id(MessageId::TitleOnlyGroupMark);
             caret = lead - 1;
         }
     }
@@ -784,7 +784,7 @@ void ZEditView::FinishTitleEdit(bool refresh) {
         }
     }
     if (error != 0) {
-        Notify(error);
+        Notify(MessageOf(error));
         if (titleBar_ != nullptr)
             titleBar_->PlaceCaret(caret);
         return;
@@ -1109,7 +1109,7 @@ void ZEditView::RightButtonDown(const QPoint& at) {
         return;
     const std::uint32_t n = LineAt(at.y());
     if (n > last_) {
-        Notify(1059);
+        Notify(MessageId::NoBreakPastEnd);
         return;
     }
     // The table of contents cannot be edited, but its index lines lead on.
@@ -1117,18 +1117,18 @@ void ZEditView::RightButtonDown(const QPoint& at) {
     std::uint32_t position = 0;
     if (line_.state != PageModel::kIndexLine) {
         if (n < file_->ContentsLines()) {
-            Notify(1058);
+            Notify(MessageId::NoBreakInContents);
             return;
         }
         if (!Updatable()) {
-            Notify(1061);
+            Notify(MessageId::NotUpdatable);
             return;
         }
         if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
             return;
         if (line_.state != PageModel::kPageBreakLine) {
             if (const int error = CanInsertBefore(n); error != 0) {
-                Notify(error);
+                Notify(MessageOf(error));
                 return;
             }
             const std::uint32_t start = file_->PageStart(n);

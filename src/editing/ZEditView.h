@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MessageId.h"
 #include "editing/LineProperties.h"
 #include "editing/QtLinePainter.h"
 #include "engine/FileDisplayLink.h"
@@ -147,7 +148,7 @@ private:
     // Whether display line n is the page-break line of a break of at least
     // that kind (it is read into line_).
     bool IsBreakLine(std::uint32_t n, int leastKind);
-    void Notify(int messageId);
+    void Notify(MessageId id);
     // Next (forward) or Previous Soft Page: within the file, and on into the
     // next file while a walk is under way.
     void SoftPage(bool forward);

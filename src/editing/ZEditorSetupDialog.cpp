@@ -51,9 +51,14 @@ void ZEditorSetupDialog::accept() {
         app_.ConfirmEditorSetup(primary_->text().toStdString(), secondary_->text().toStdString(),
                                 exclude_->text().toStdString());
     if (error != 0) {
-        app_.prompts().Ask(error, PromptButtons::Ok, PromptIcon::Exclamation);
-        const bool primary = error == 1136 || error == 1141 || error == 1143;
-        QLineEdit* field = error == 1145 ? exclude_ : (primary ? primary_ : secondary_);
+        const MessageId refusal = MessageOf(error);
+        app_.prompts().Ask(refusal, PromptButtons::Ok, PromptIcon::Exclamation);
+        const bool primary = refusal == MessageId::PrimaryEditorInvalid ||
+                             refusal == MessageId::PrimaryEditorNoEntry ||
+                             refusal == MessageId::PrimaryEditorNoCommand;
+        QLineEdit* field = refusal == MessageId::EditorExclusionInvalid
+                               ? exclude_
+                               : (primary ? primary_ : secondary_);
         field->setFocus();
         field->selectAll();
         return;

@@ -432,7 +432,7 @@ int ZSourceFile::SaveEdits() {
     }
     auto report = [&](int id, std::string_view second = {}) {
         if (context_.prompts != nullptr && IsMessageId(id)) {
-            context_.prompts->Notify(id, Name(), second);
+            context_.prompts->Notify(MessageOf(id), Name(), second);
         }
     };
     if (!CanUpdate() || !DirectoryWritable() || scanner_ == nullptr || firstBreak_ == nullptr) {

@@ -60,8 +60,8 @@ ZTelltale::ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts,
     : directory_(directory), prompts_(prompts), terminate_(std::move(terminate)) {}
 
 bool ZTelltale::RetryOrCancel(const std::string& path) {
-    const PromptAnswer answer =
-        prompts_.Ask(kNotAvailableMessage, PromptButtons::RetryCancel, PromptIcon::Question, path);
+    const PromptAnswer answer = prompts_.Ask(
+        MessageId::TelltaleNotAvailable, PromptButtons::RetryCancel, PromptIcon::Question, path);
     if (answer == PromptAnswer::Retry)
         return true;
     failure_ = kNotAvailableMessage;
@@ -74,7 +74,7 @@ bool ZTelltale::RetryAfter(int error, const std::string& path) {
     if (error == EWOULDBLOCK)
         return RetryOrCancel(path);
     failure_ = MessageForErrno(error != 0 ? error : EIO);
-    prompts_.Notify(failure_, path);
+    prompts_.Notify(MessageOf(failure_), path);
     if (terminate_)
         terminate_(kTerminateStatus);
     return false;
@@ -129,7 +129,7 @@ void ZTelltale::ReportDamage(const TelltaleImage& image, const std::string& path
     if (stamp == reportedDamage_)
         return;
     reportedDamage_ = stamp;
-    prompts_.Notify(kDamagedMessage, path);
+    prompts_.Notify(MessageId::TelltaleDamaged, path);
 }
 
 int ZTelltale::Load() {
@@ -417,7 +417,7 @@ int ZTelltale::Write() {
     directory_.RefreshExistence();
     if (synced != 0 && synced != EINVAL) {
         failure_ = MessageForErrno(synced);
-        prompts_.Notify(failure_, telltalePath);
+        prompts_.Notify(MessageOf(failure_), telltalePath);
         return failure_;
     }
     return 0;
@@ -447,7 +447,7 @@ int ZTelltale::RestoreFallback() {
         return loaded;
     if (synced != 0 && synced != EINVAL) {
         failure_ = MessageForErrno(synced);
-        prompts_.Notify(failure_, directory_.TelltalePath());
+        prompts_.Notify(MessageOf(failure_), directory_.TelltalePath());
         return failure_;
     }
     return 0;

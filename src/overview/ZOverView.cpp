@@ -130,7 +130,7 @@ std::string DirectoryState(std::size_t files) {
         std::snprintf(count, sizeof count, "One file");
     else
         std::snprintf(count, sizeof count, "%zu files", files);
-    return FormatMessage(1152, count, files == 1 ? "is" : "are");
+    return FormatMessage(MessageId::ScheduledCount, count, files == 1 ? "is" : "are");
 }
 
 } // namespace
@@ -629,7 +629,7 @@ void ZOverView::Refresh() {
         setTitle(title_);
     SetFilterButtons();
     if (const int failed = overview_.FillFileList())
-        app_.prompts().Notify(failed, path);
+        app_.prompts().Notify(MessageOf(failed), path);
     FillFileListBox();
     ComputeItemsPerPage();
     SetDescriptionLine();
@@ -854,7 +854,7 @@ void ZOverView::OpenDisplay(ZScheduledFile& file) {
     if (!openFileDisplay)
         return;
     if (const int failed = openFileDisplay(file))
-        app_.prompts().Notify(failed, ScheduledName(file));
+        app_.prompts().Notify(MessageOf(failed), ScheduledName(file));
 }
 
 // ---------------------------------------------------------------- commands

@@ -253,8 +253,8 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
 void ZPrintJob::PrintLine(int row) {
     while (const int error = file_->LoadText()) {
         if (setup_.prompts == nullptr ||
-            setup_.prompts->Ask(error, PromptButtons::RetryCancel, PromptIcon::Exclamation,
-                                file_->FileName()) != PromptAnswer::Retry)
+            setup_.prompts->Ask(MessageOf(error), PromptButtons::RetryCancel,
+                                PromptIcon::Exclamation, file_->FileName()) != PromptAnswer::Retry)
             break;
     }
 
@@ -355,7 +355,7 @@ int PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file) {
     if (result != 0 || job->pagesStarted() == job->pageCount())
         job.reset();
     if (result != 0 && !cancelled && prompts != nullptr)
-        prompts->Notify(result, name);
+        prompts->Notify(MessageOf(result), name);
     return result;
 }
 

@@ -10,7 +10,7 @@ int PageSetupCommand(ZApp& app, PrinterSource& printer, const HouseStyleDialog& 
     std::unique_ptr<PrintDevice> device;
     if (const int error = printer.PrinterDeviceContext(device); error != 0 || !device) {
         const int id = error != 0 ? error : Id(MessageId::NoPrinterDevice);
-        app.prompts().Notify(id);
+        app.prompts().Notify(MessageOf(id));
         return id;
     }
     HouseStyleChoice choice = HouseStyleChoiceFrom(app.houseStyle(), app.printingFonts());

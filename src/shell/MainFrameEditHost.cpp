@@ -89,7 +89,7 @@ void MainFrameEditHost::TakeSoftPageStep(const SoftPageWalk::Step& step) {
     frame_.SetStatusText(QString());
     // A file that cannot be shown says why; the walk waits where it is.
     if (const int error = OpenFileDisplay(frame_.app(), *step.file->source, step.line, this))
-        frame_.app().prompts().Notify(error, ScheduledName(*step.file));
+        frame_.app().prompts().Notify(MessageOf(error), ScheduledName(*step.file));
 }
 
 void MainFrameEditHost::ShowDescription(const std::string& text) {

@@ -74,9 +74,10 @@ PromptAnswer AnswerOf(int button, PromptButtons buttons) {
 
 } // namespace
 
-PromptAnswer QtPrompts::Ask(int messageId, PromptButtons buttons, PromptIcon icon,
+PromptAnswer QtPrompts::Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
                             std::string_view arg1, std::string_view arg2) {
-    std::string text = FormatMessage(messageId, arg1, arg2);
+    const int messageId = Id(id);
+    std::string text = FormatMessage(id, arg1, arg2);
     if (text.empty()) // an id without text still says which message it is
         text = "Message " + std::to_string(messageId);
     QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();

@@ -21,7 +21,7 @@ public:
 
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
 
-    PromptAnswer Ask(int messageId, PromptButtons buttons, PromptIcon icon,
+    PromptAnswer Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
                      std::string_view arg1 = {}, std::string_view arg2 = {}) override;
     bool AskCategory(CategoryRequest& request) override;
 

@@ -57,7 +57,8 @@ TEST(QtPrompts, MessageBoxByKindReturnsTheChosenButton) {
             else
                 box->button(c.press)->click();
         });
-        EXPECT_EQ(prompts.Ask(c.id, c.buttons, c.icon, "MAIN.C", "3 pages"), c.answer) << c.id;
+        EXPECT_EQ(prompts.Ask(MessageOf(c.id), c.buttons, c.icon, "MAIN.C", "3 pages"), c.answer)
+            << c.id;
         EXPECT_EQ(text, QString::fromStdString(FormatMessage(c.id, "MAIN.C", "3 pages"))) << c.id;
         EXPECT_EQ(buttons, c.shown) << c.id;
         EXPECT_EQ(icon, c.shownIcon) << c.id;
@@ -68,7 +69,8 @@ TEST(QtPrompts, EnterTakesTheFirstButton) {
     test::EnsureApplication();
     QtPrompts prompts;
     test::WhenModalShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
-    EXPECT_EQ(prompts.Ask(1100, PromptButtons::RetryCancel, PromptIcon::Question, "/src"),
+    EXPECT_EQ(prompts.Ask(MessageId::TelltaleNotAvailable, PromptButtons::RetryCancel,
+                          PromptIcon::Question, "/src"),
               PromptAnswer::Retry);
 }
 

@@ -83,7 +83,7 @@ TEST(MainFrameScreens, PromptBoxes) {
             saved = test::SaveScreen(*modal, s.name);
             static_cast<QMessageBox*>(modal)->reject();
         });
-        prompts.Ask(s.id, s.buttons, s.icon, "LINES.C", "12 pages");
+        prompts.Ask(MessageOf(s.id), s.buttons, s.icon, "LINES.C", "12 pages");
         EXPECT_TRUE(saved) << s.name;
     }
 }

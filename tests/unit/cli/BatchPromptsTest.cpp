@@ -57,7 +57,9 @@ TEST(BatchPrompts, WithoutTerminalOnlyYesConfirms) {
     for (const auto& c : cases) {
         Terminal t;
         auto prompts = Make(t, false, c.yes);
-        EXPECT_EQ(prompts.Ask(1017, c.buttons, PromptIcon::Question, "a.c", "3 pages"), c.expected);
+        EXPECT_EQ(
+            prompts.Ask(MessageId::ConfirmPrint, c.buttons, PromptIcon::Question, "a.c", "3 pages"),
+            c.expected);
         EXPECT_EQ(prompts.Refused(), c.refused);
         // The question's own text is shown either way.
         EXPECT_NE(t.Shown().find("Print 3 pages  from file a.c?"), std::string::npos) << t.Shown();
@@ -67,11 +69,13 @@ TEST(BatchPrompts, WithoutTerminalOnlyYesConfirms) {
 TEST(BatchPrompts, BinaryQuestionFollowsPrecisAndCategoryIsNeverAsked) {
     Terminal t("y\n");
     auto skip = Make(t, true, true);
-    EXPECT_EQ(skip.Ask(1096, PromptButtons::YesNoCancel, PromptIcon::Question, "x.bin"),
+    EXPECT_EQ(skip.Ask(MessageId::BinaryQuestion, PromptButtons::YesNoCancel, PromptIcon::Question,
+                       "x.bin"),
               PromptAnswer::No);
     EXPECT_EQ(skip.Skipped(), 1);
     auto precis = Make(t, false, false, true);
-    EXPECT_EQ(precis.Ask(1096, PromptButtons::YesNoCancel, PromptIcon::Question, "x.bin"),
+    EXPECT_EQ(precis.Ask(MessageId::BinaryQuestion, PromptButtons::YesNoCancel,
+                         PromptIcon::Question, "x.bin"),
               PromptAnswer::Yes);
     EXPECT_FALSE(precis.Refused());
 
@@ -85,11 +89,14 @@ TEST(BatchPrompts, BinaryQuestionFollowsPrecisAndCategoryIsNeverAsked) {
 TEST(BatchPrompts, TerminalAsksUntilAnAnswerFits) {
     Terminal t("maybe\n  OK\nn\n");
     auto prompts = Make(t, true, false);
-    EXPECT_EQ(prompts.Ask(1057, PromptButtons::OkCancel, PromptIcon::Question), PromptAnswer::Ok);
-    EXPECT_EQ(prompts.Ask(1019, PromptButtons::YesNo, PromptIcon::Exclamation, "a.c", "2"),
+    EXPECT_EQ(
+        prompts.Ask(MessageId::FallbackQuestion, PromptButtons::OkCancel, PromptIcon::Question),
+        PromptAnswer::Ok);
+    EXPECT_EQ(prompts.Ask(MessageId::SoftBreaksOneFile, PromptButtons::YesNo,
+                          PromptIcon::Exclamation, "a.c", "2"),
               PromptAnswer::No);
     // End of input answers no, never hangs.
-    EXPECT_EQ(prompts.Ask(1017, PromptButtons::OkCancel, PromptIcon::Question),
+    EXPECT_EQ(prompts.Ask(MessageId::ConfirmPrint, PromptButtons::OkCancel, PromptIcon::Question),
               PromptAnswer::Cancel);
     EXPECT_FALSE(prompts.Refused());
 }

@@ -136,8 +136,8 @@ TEST(Paginate, WhatRunsWhileTheBinaryQuestionIsOpenMayPaginateAndDraw) {
         std::unique_ptr<ZSourceFile> other;
         std::vector<std::string> otherShown;
         bool directoryFree = false;
-        PromptAnswer Ask(int id, PromptButtons buttons, PromptIcon icon, std::string_view arg1,
-                         std::string_view arg2) override {
+        PromptAnswer Ask(MessageId id, PromptButtons buttons, PromptIcon icon,
+                         std::string_view arg1, std::string_view arg2) override {
             const int fd = ::open(bench->dir.path().c_str(), O_RDONLY | O_DIRECTORY);
             directoryFree = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
             ::close(fd);

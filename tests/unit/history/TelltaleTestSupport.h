@@ -59,8 +59,9 @@ inline void Touch(const std::string& path) {
 // Answers from a script (then a default), remembering what was asked.
 class FakePrompts : public UserPrompts {
 public:
-    PromptAnswer Ask(int id, PromptButtons, PromptIcon, std::string_view a1,
+    PromptAnswer Ask(MessageId message, PromptButtons, PromptIcon, std::string_view a1,
                      std::string_view) override {
+        const int id = Id(message);
         asked.push_back(id);
         args.emplace_back(a1);
         if (onAsk)

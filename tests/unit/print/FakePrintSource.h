@@ -178,9 +178,9 @@ public:
     std::vector<PromptAnswer> answers;
     std::vector<std::pair<int, std::string>> asked;
 
-    PromptAnswer Ask(int id, PromptButtons, PromptIcon, std::string_view a1,
+    PromptAnswer Ask(MessageId id, PromptButtons, PromptIcon, std::string_view a1,
                      std::string_view) override {
-        asked.emplace_back(id, std::string(a1));
+        asked.emplace_back(Id(id), std::string(a1));
         if (answers.empty())
             return PromptAnswer::Cancel;
         const PromptAnswer a = answers.front();
