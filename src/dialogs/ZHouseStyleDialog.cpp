@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,10 +88,17 @@ private:
     int max_;
 };
 
+// The face a stored name prints in: fontconfig's answer for it (a profile's
+// "Courier New" is Liberation Mono here). The chooser lists only real faces,
+// so it opens on this one rather than on a guess of its own.
+QString ResolvedFace(const std::string& face) {
+    return QFontInfo(QFont(QString::fromStdString(face))).family();
+}
+
 // A stored font as the chooser shows it, its size held in the chooser's range
 // whatever the profile said.
 QFont ChooserFont(const StoredFont& stored, int minPoints, int maxPoints) {
-    QFont font(QString::fromStdString(stored.face));
+    QFont font(ResolvedFace(stored.face));
     font.setPointSizeF(std::clamp(stored.height / 20.0, double(minPoints), double(maxPoints)));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(stored.weight, 1, 1000)));
     font.setItalic(stored.italic);
@@ -207,12 +215,17 @@ void ZHouseStyleDialog::ChooseFont(FontButton button) {
                                                              : choice_.fonts.footer;
     const QFontDialog::FontDialogOptions options =
         text ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions();
-    SizedFontDialog chooser(ChooserFont(current, low, high), low, high, options, this);
+    const QFont opened = ChooserFont(current, low, high);
+    SizedFontDialog chooser(opened, low, high, options, this);
     chooser.setObjectName("dlgFont");
     if (chooser.exec() != QDialog::Accepted)
         return;
     const QFont chosen = chooser.selectedFont();
-    const std::string face = chosen.family().toStdString();
+    // Confirmed as it opened, the face keeps its stored name.
+    const bool untouched = chosen.family() == opened.family() &&
+                           chosen.pointSizeF() == opened.pointSizeF() &&
+                           chosen.weight() == opened.weight() && chosen.italic() == opened.italic();
+    const std::string face = untouched ? current.face : chosen.family().toStdString();
     const int tenths = qRound(chosen.pointSizeF() * 10);
     const int weight = static_cast<int>(chosen.weight());
     switch (button) {

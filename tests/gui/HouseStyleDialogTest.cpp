@@ -245,6 +245,36 @@ TEST(HouseStyleDialog, TextFontButtonSetsTheThreeTextFontsInItsSizes) {
     EXPECT_EQ(f.app->printingFonts(), DefaultPrintingFonts());
 }
 
+TEST(HouseStyleDialog, FontChooserOpensOnThePrintedFaceAndOkKeepsItsStoredName) {
+    // The profile's faces are metric aliases that fontconfig prints in the
+    // Liberation faces.
+    const struct {
+        const char* button;
+        const char* shown;
+    } cases[] = {{"ctl1167", "Liberation Mono"},
+                 {"ctl1166", "Liberation Sans"},
+                 {"ctl1168", "Liberation Sans"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        HouseStyleFixture f;
+        std::unique_ptr<PrintDevice> device;
+        ASSERT_EQ(f.printer.PrinterDeviceContext(device), 0);
+        ZHouseStyleDialog dialog(HouseStyleChoiceFrom(f.app->houseStyle(), f.app->printingFonts()),
+                                 *device, f.prompts);
+        dialog.show();
+        QString shown;
+        test::WhenModalShows([&](QWidget* modal) {
+            auto* chooser = qobject_cast<QFontDialog*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            shown = chooser->currentFont().family();
+            chooser->accept();
+        });
+        Click(dialog, c.button);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(dialog.choice().fonts, DefaultPrintingFonts());
+    }
+}
+
 TEST(HouseStyleDialog, FontChooserKeepsToFacesWithLatin1) {
     HouseStyleFixture f;
     const QStringList families = QFontDatabase::families();
@@ -277,7 +307,7 @@ TEST(HouseStyleDialog, FontChooserKeepsToFacesWithLatin1) {
     // to the face it opened with and stays open; then another face is taken.
     QFont symbols(symbol);
     symbols.setPointSize(7);
-    QFont header("Liberation Sans");
+    QFont header("DejaVu Sans");
     header.setPointSize(7);
     QString shownAfterRefusal;
     std::vector<bool> open;
@@ -296,8 +326,8 @@ TEST(HouseStyleDialog, FontChooserKeepsToFacesWithLatin1) {
     });
     Click(dialog, "ctl1166");
     EXPECT_EQ(open, (std::vector<bool>{true, false}));
-    EXPECT_NE(shownAfterRefusal, symbol);
-    EXPECT_EQ(dialog.choice().fonts.header.face, "Liberation Sans");
+    EXPECT_EQ(shownAfterRefusal, "Liberation Sans"); // Arial, as printed
+    EXPECT_EQ(dialog.choice().fonts.header.face, "DejaVu Sans");
 }
 
 TEST(HouseStyleDialog, WithoutAPrinterTheCapacitiesComeFromAnA4PdfPage) {
