@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 namespace marlinde {
 
@@ -83,25 +85,14 @@ bool FindFont(FcPattern* pattern, const DeviceFont& font, Match& out, char32_t n
 
 } // namespace
 
-FontFace::FontFace(FT_Face face, bool synthesizeBold, bool synthesizeItalic) : face_(face) {
+FontFace::FontFace(FT_Face face, FaceSource source) : face_(face), source_(std::move(source)) {
     unitsPerEm_ = face_->units_per_EM > 0 ? face_->units_per_EM : 2048;
     std::fill(std::begin(ascii_), std::end(ascii_), -1);
     advances_.assign(static_cast<std::size_t>(std::max<FT_Long>(face_->num_glyphs, 1)), -1);
-    cairo_ = cairo_ft_font_face_create_for_ft_face(face_, 0);
-    // Cairo may use the face until its last scaled font goes: it frees it.
-    if (cairo_font_face_set_user_data(cairo_, &kFaceKey, face_, DoneFace) != CAIRO_STATUS_SUCCESS)
-        FT_Done_Face(face_);
-    unsigned synthesize = 0;
-    if (synthesizeBold)
-        synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
-    if (synthesizeItalic)
-        synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
-    if (synthesize != 0)
-        cairo_ft_font_face_set_synthesize(cairo_, synthesize);
 }
 
 FontFace::~FontFace() {
-    cairo_font_face_destroy(cairo_);
+    FT_Done_Face(face_);
 }
 
 unsigned FontFace::GlyphIndex(char32_t c) {
@@ -153,12 +144,12 @@ CairoFonts::CairoFonts() {
 }
 
 CairoFonts::~CairoFonts() {
-    // The faces go with Cairo's last reference to them; their library stays.
     byFile_.clear();
+    FT_Done_FreeType(library_);
 }
 
 CairoFonts& CairoFonts::Shared() {
-    static CairoFonts* fonts = new CairoFonts; // never destroyed, see above
+    static CairoFonts* fonts = new CairoFonts; // for the process
     return *fonts;
 }
 
@@ -180,7 +171,7 @@ FontFace* CairoFonts::Open(const std::string& file, int index, bool bold, bool i
         FT_Done_Face(face);
         return nullptr;
     }
-    auto made = std::make_unique<FontFace>(face, bold, italic);
+    auto made = std::make_unique<FontFace>(face, FaceSource{file, index, bold, italic});
     FontFace* raw = made.get();
     byFile_.emplace(key, std::move(made));
     return raw;
@@ -228,6 +219,68 @@ FontFace* CairoFonts::Fallback(const DeviceFont& font, char32_t c) {
         face = nullptr;
     byFallback_[key] = face;
     return face;
+}
+
+namespace {
+
+std::mutex renderFacesMutex;
+
+} // namespace
+
+CairoRenderFaces::CairoRenderFaces() {
+    FT_Init_FreeType(&library_);
+}
+
+CairoRenderFaces& CairoRenderFaces::Acquire() {
+    // Never destroyed: Cairo may hold their faces beyond any document.
+    static std::vector<CairoRenderFaces*> sets;
+    std::lock_guard lock(renderFacesMutex);
+    for (CairoRenderFaces* set : sets)
+        if (!set->held_) {
+            set->held_ = true;
+            return *set;
+        }
+    sets.push_back(new CairoRenderFaces);
+    sets.back()->held_ = true;
+    return *sets.back();
+}
+
+void CairoRenderFaces::Release() {
+    std::lock_guard lock(renderFacesMutex);
+    held_ = false;
+}
+
+cairo_font_face_t* CairoRenderFaces::Face(const FontFace& font) {
+    const FaceSource& source = font.source();
+    if (auto it = faces_.find(source); it != faces_.end())
+        return it->second;
+    FT_Face face = nullptr;
+    cairo_font_face_t* made = nullptr;
+    if (library_ != nullptr &&
+        FT_New_Face(library_, source.file.c_str(), source.index, &face) == 0) {
+        made = cairo_ft_font_face_create_for_ft_face(face, 0);
+        // Cairo may use the face until its last scaled font goes: it frees it.
+        if (cairo_font_face_set_user_data(made, &kFaceKey, face, DoneFace) !=
+            CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(made);
+            FT_Done_Face(face);
+            faces_.emplace(source, nullptr);
+            return nullptr;
+        }
+        unsigned synthesize = 0;
+        if (source.synthesizeBold)
+            synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+        if (source.synthesizeItalic)
+            synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+        if (synthesize != 0)
+            cairo_ft_font_face_set_synthesize(made, synthesize);
+        if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(made);
+            made = nullptr;
+        }
+    }
+    faces_.emplace(source, made);
+    return made;
 }
 
 } // namespace marlinde

@@ -17,18 +17,28 @@ typedef struct FT_FaceRec_* FT_Face;
 
 namespace marlinde {
 
+// What Cairo draws a face from: the file, the face in it, and whether bold
+// or italic is made up because the file's face is not.
+struct FaceSource {
+    std::string file;
+    int index = 0;
+    bool synthesizeBold = false;
+    bool synthesizeItalic = false;
+    auto operator<=>(const FaceSource&) const = default;
+};
+
 // One face file found through fontconfig, with what printing needs of it in
 // its design units. Metrics and advances are computed at a pixel size the way
 // the earlier Qt device measured them (26.6 fixed point, each advance cut to
 // 1/64 pixel, the total rounded), so that layouts stay where they were.
 class FontFace {
 public:
-    FontFace(FT_Face face, bool synthesizeBold, bool synthesizeItalic);
+    FontFace(FT_Face face, FaceSource source);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    cairo_font_face_t* CairoFace() const { return cairo_; }
+    const FaceSource& source() const { return source_; }
     unsigned GlyphIndex(char32_t c);
     // Advance of a glyph at `pixels` in 1/64 pixel.
     std::int64_t Advance64(unsigned glyph, int pixels);
@@ -37,7 +47,7 @@ public:
 
 private:
     FT_Face face_;
-    cairo_font_face_t* cairo_ = nullptr;
+    FaceSource source_;
     int unitsPerEm_ = 2048;
     std::vector<std::int32_t> advances_; // in font units, -1 not yet read
     std::int32_t ascii_[128];            // glyph indices, -1 not yet looked up
@@ -77,6 +87,26 @@ private:
     std::map<std::tuple<std::string, int, bool, std::uint32_t>, FontFace*> byFallback_;
     std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<FontFace>> byFile_;
     std::map<std::tuple<std::string, int, bool>, std::string> files_;
+};
+
+// Faces for Cairo to draw with on one thread at a time: the files opened
+// again in a FreeType library of their own, as a FreeType face serves one
+// thread at a time and the layout keeps using the shared ones. A set is kept
+// for the process once made, as Cairo's caches keep faces past a document.
+class CairoRenderFaces {
+public:
+    // A set no other thread holds, until it is released.
+    static CairoRenderFaces& Acquire();
+    void Release();
+    // Cairo's face for a face of the layout; null when its file cannot be
+    // opened again.
+    cairo_font_face_t* Face(const FontFace& face);
+
+private:
+    CairoRenderFaces();
+    FT_Library library_ = nullptr;
+    bool held_ = false;
+    std::map<FaceSource, cairo_font_face_t*> faces_;
 };
 
 } // namespace marlinde

@@ -2,14 +2,13 @@
 
 #include "app/MessageId.h"
 #include "device/CairoFonts.h"
+#include "device/CairoPageSpool.h"
 #include "print/PrintText.h"
-
-#include <cairo-pdf.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 
 namespace marlinde {
 
@@ -60,26 +59,14 @@ std::string AsUtf8(std::string_view text) {
     return out;
 }
 
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 // The step ids the print engine reports; the destination's own id wins.
 constexpr int kEndPageFailed = Id(MessageId::EndPageFailed);
 
 } // namespace
 
-struct CairoPrintDevice::Run {
-    std::vector<cairo_glyph_t> glyphs;
-    FontFace* face = nullptr;
-    int pixels = 0;
-};
-
 CairoPrintDevice::CairoPrintDevice(const PaperLayout& paper,
                                    std::unique_ptr<PdfDestination> destination)
-    : paper_(paper), destination_(std::move(destination)), fonts_(CairoFonts::Shared()),
-      run_(std::make_unique<Run>()) {
+    : paper_(paper), destination_(std::move(destination)), fonts_(CairoFonts::Shared()) {
     // A sheet from a page set-up may be anything: held to what a PDF can be.
     if (!std::isfinite(paper_.width) || paper_.width < 72 || paper_.width > 14400)
         paper_.width = PaperLayout{}.width;
@@ -94,23 +81,21 @@ CairoPrintDevice::~CairoPrintDevice() {
     Close();
 }
 
+unsigned CairoPrintDevice::Writers() {
+    // The layout keeps one processor busy; Cairo gets up to four more.
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(processors > 1 ? processors - 1 : 1u, 1u, 4u);
+}
+
 void CairoPrintDevice::Close() {
-    run_->glyphs.clear();
-    run_->face = nullptr;
-    for (auto& [key, font] : scaled_)
-        cairo_scaled_font_destroy(font);
-    scaled_.clear();
-    if (cr_ != nullptr)
-        cairo_destroy(cr_);
-    if (surface_ != nullptr)
-        cairo_surface_destroy(surface_);
-    cr_ = nullptr;
-    surface_ = nullptr;
+    spool_.reset();
+    page_.reset();
     inPage_ = false;
     pdf_.clear();
     pdf_.shrink_to_fit();
     links_.clear();
     outline_.clear();
+    outlineDepth_ = 0;
 }
 
 void CairoPrintDevice::SelectFont(const DeviceFont& font) {
@@ -161,50 +146,24 @@ int CairoPrintDevice::TextExtent(std::string_view text) const {
 }
 
 void CairoPrintDevice::DrawText(int x, int y, std::string_view text) {
-    if (!inPage_ || cr_ == nullptr)
+    if (!inPage_ || page_ == nullptr)
         return;
     Shape(text, glyphs_);
     const double baseline = static_cast<double>(y) + ascent_;
+    std::vector<GlyphRun>& runs = page_->runs;
     std::int64_t at = 0;
     for (const Glyph& g : glyphs_) {
-        // Glyphs of one face and size gather into one run until another face
-        // or size is drawn: a run costs Cairo far more than a glyph in it.
-        if (g.face != run_->face || pixels_ != run_->pixels) {
-            FlushRun();
-            run_->face = g.face;
-            run_->pixels = pixels_;
-        }
         // A blank draws nothing: it only moves the next glyph on.
-        if (g.index != g.face->GlyphIndex(U' '))
-            run_->glyphs.push_back(
+        if (g.index != g.face->GlyphIndex(U' ')) {
+            // Glyphs of one face and size gather into one run until another
+            // face or size is drawn: a run costs Cairo far more than a glyph.
+            if (runs.empty() || runs.back().face != g.face || runs.back().pixels != pixels_)
+                runs.push_back(GlyphRun{g.face, pixels_, {}});
+            runs.back().glyphs.push_back(
                 cairo_glyph_t{g.index, x + static_cast<double>(at) / 64.0, baseline});
+        }
         at += g.advance64;
     }
-}
-
-void CairoPrintDevice::FlushRun() {
-    std::vector<cairo_glyph_t>& glyphs = run_->glyphs;
-    if (!glyphs.empty() && cr_ != nullptr) {
-        cairo_set_scaled_font(cr_, ScaledFont(run_->face, run_->pixels));
-        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
-    }
-    glyphs.clear();
-}
-
-cairo_scaled_font_t* CairoPrintDevice::ScaledFont(FontFace* face, int pixels) {
-    const auto key = std::make_pair(face, pixels);
-    if (auto it = scaled_.find(key); it != scaled_.end())
-        return it->second;
-    cairo_matrix_t size, ctm;
-    cairo_matrix_init_scale(&size, pixels, pixels);
-    cairo_get_matrix(cr_, &ctm);
-    ctm.x0 = ctm.y0 = 0; // a scaled font knows no translation
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_get_font_options(cr_, options);
-    cairo_scaled_font_t* font = cairo_scaled_font_create(face->CairoFace(), &size, &ctm, options);
-    cairo_font_options_destroy(options);
-    scaled_.emplace(key, font);
-    return font;
 }
 
 void CairoPrintDevice::SetTitle(std::string_view title) {
@@ -212,7 +171,7 @@ void CairoPrintDevice::SetTitle(std::string_view title) {
 }
 
 bool CairoPrintDevice::StartDocument(std::string_view name) {
-    if (cr_ != nullptr)
+    if (spool_ != nullptr)
         return false;
     failure_ = destination_->Prepare();
     if (failure_ == PdfDestination::kDeclined) {
@@ -226,37 +185,17 @@ bool CairoPrintDevice::StartDocument(std::string_view name) {
     }
     jobName_ = AsUtf8(name);
     pages_ = 0;
-    surface_ = cairo_pdf_surface_create_for_stream(Append, &pdf_, paper_.width, paper_.height);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        Close();
-        return false;
-    }
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE,
-                                   (title_.empty() ? jobName_ : title_).c_str());
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Marlinde");
-    cr_ = cairo_create(surface_);
-    // Device pixels from the top left of the printable area.
-    cairo_scale(cr_, kPointsPerPixel, kPointsPerPixel);
-    cairo_translate(cr_, area_.left, area_.top);
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    cairo_font_options_t* options = cairo_font_options_create();
-    // Glyphs go where the layout puts them, not to a rasteriser's grid.
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr_, options);
-    cairo_font_options_destroy(options);
-    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
-        Close();
-        return false;
-    }
+    spool_ = std::make_unique<PageSpool>(
+        SpoolSheet{paper_.width, paper_.height, area_.left, area_.top, kPointsPerPixel}, Writers());
     return true;
 }
 
 bool CairoPrintDevice::StartPage() {
-    if (cr_ == nullptr || inPage_)
+    if (spool_ == nullptr || inPage_)
         return false;
     ++pages_;
     inPage_ = true;
+    page_ = std::make_unique<DrawnPage>();
     return true;
 }
 
@@ -264,27 +203,16 @@ bool CairoPrintDevice::EndPage() {
     if (!inPage_)
         return false;
     inPage_ = false;
-    FlushRun();
-    cairo_show_page(cr_);
-    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
-        return false;
+    spool_->Add(std::move(*page_));
+    page_.reset();
     return KeepGoing();
 }
 
 bool CairoPrintDevice::EndDocument() {
-    if (cr_ == nullptr || inPage_)
+    if (spool_ == nullptr || inPage_)
         return false;
-    cairo_destroy(cr_);
-    cr_ = nullptr;
-    cairo_surface_finish(surface_);
-    const bool finished = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-    // Complete: Cairo said so, and the file ends with its trailer.
-    static constexpr std::string_view kTrailer = "%%EOF\n";
-    bool ok = finished && pages_ > 0 && pdf_.size() > kTrailer.size() &&
-              std::string_view(pdf_).substr(pdf_.size() - kTrailer.size()) == kTrailer;
-    if (ok && !links_.empty()) {
+    bool ok = spool_->Finish() && pages_ > 0;
+    if (ok) {
         std::vector<PdfLink> links;
         for (const Link& l : links_) {
             const double x0 = (area_.left + l.x) * kPointsPerPixel;
@@ -292,8 +220,15 @@ bool CairoPrintDevice::EndDocument() {
             links.push_back(PdfLink{l.page, x0, top - l.height * kPointsPerPixel,
                                     x0 + l.width * kPointsPerPixel, top, l.target});
         }
-        ok = AddPdfLinks(pdf_, links);
+        ok = AssemblePdf(spool_->parts(), spool_->places(), outline_, links,
+                         title_.empty() ? jobName_ : title_, pdf_);
     }
+    spool_.reset();
+    // Complete: every part finished, the pages joined, and the file ends
+    // with its trailer.
+    static constexpr std::string_view kTrailer = "%%EOF\n";
+    ok = ok && pdf_.size() > kTrailer.size() &&
+         std::string_view(pdf_).substr(pdf_.size() - kTrailer.size()) == kTrailer;
     failure_ = ok ? destination_->Deliver(pdf_, jobName_) : kEndPageFailed;
     if (failure_ != 0) {
         destination_->Abandon();
@@ -308,26 +243,23 @@ bool CairoPrintDevice::EndDocument() {
 
 void CairoPrintDevice::AbortDocument() {
     // What was drawn of an aborted document is thrown away, never delivered.
-    if (cr_ != nullptr)
+    if (spool_ != nullptr) {
+        spool_->Abandon();
         destination_->Abandon();
+    }
     Close();
 }
 
 void CairoPrintDevice::AddBookmark(int level, std::string_view title) {
-    if (surface_ == nullptr || pages_ == 0)
+    if (spool_ == nullptr || pages_ == 0)
         return;
-    level = std::clamp(level, 0, static_cast<int>(outline_.size()));
-    const int parent = level == 0 ? CAIRO_PDF_OUTLINE_ROOT : outline_[level - 1];
-    const std::string destination = "page=" + std::to_string(pages_);
-    const int id =
-        cairo_pdf_surface_add_outline(surface_, parent, AsUtf8(title).c_str(), destination.c_str(),
-                                      static_cast<cairo_pdf_outline_flags_t>(0));
-    outline_.resize(static_cast<std::size_t>(level));
-    outline_.push_back(id);
+    level = std::clamp(level, 0, outlineDepth_);
+    outline_.push_back(PdfBookmark{level, AsUtf8(title), pages_});
+    outlineDepth_ = level + 1;
 }
 
 void CairoPrintDevice::AddLink(int x, int y, int width, int height, int page) {
-    if (surface_ == nullptr || !inPage_ || page < 1)
+    if (spool_ == nullptr || !inPage_ || page < 1)
         return;
     links_.push_back(Link{pages_, x, y, width, height, page});
 }

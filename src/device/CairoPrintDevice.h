@@ -1,23 +1,21 @@
 #pragma once
 
+#include "device/PdfAssembly.h"
 #include "device/PdfDestination.h"
 #include "print/PrintDevice.h"
 #include "print/PrintableArea.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo cairo_t;
-typedef struct _cairo_scaled_font cairo_scaled_font_t;
 
 namespace marlinde {
 
 class CairoFonts;
 class FontFace;
+class PageSpool;
+struct DrawnPage;
 
 // A sheet in points (1/72 inch) and the margins printing keeps on it, in
 // millimetres (from PrintMargins: for a PDF those of a typical printer).
@@ -30,12 +28,16 @@ struct PaperLayout {
 
 // Draws the pages as a PDF with Cairo: device pixels at 1200 per inch from the
 // top left of the printable area, text as glyph runs of the faces fontconfig
-// finds for the stored names (subsets embedded), bookmarks as the PDF's
-// outline and links added with qpdf. The document is made in memory and
-// handed to its destination only when it is complete and checked.
+// finds for the stored names (subsets embedded). Cairo writes the pages on
+// threads of its own while the next ones are laid out (see PageSpool); qpdf
+// joins what they wrote into one document with its outline and links. The
+// document is made in memory and handed to its destination only when it is
+// complete and checked.
 class CairoPrintDevice : public PrintDevice {
 public:
     static constexpr int kPixelsPerInch = 1200;
+    // At most this many threads write a document's pages.
+    static unsigned Writers();
 
     CairoPrintDevice(const PaperLayout& paper, std::unique_ptr<PdfDestination> destination);
     ~CairoPrintDevice() override;
@@ -77,8 +79,6 @@ private:
     // taken from a face that has it.
     void Shape(std::string_view text, std::vector<Glyph>& glyphs) const;
     void Close();
-    void FlushRun();
-    cairo_scaled_font_t* ScaledFont(FontFace* face, int pixels);
 
     PaperLayout paper_;
     std::unique_ptr<PdfDestination> destination_;
@@ -91,20 +91,16 @@ private:
     int pixels_ = 0;
     FontMetrics metrics_;
     int ascent_ = 0;
-    // The glyphs drawn but not yet handed to Cairo, all of one face and size.
-    struct Run;
-    std::unique_ptr<Run> run_;
-    // Cairo's scaled fonts of this document, one per face and size.
-    std::map<std::pair<FontFace*, int>, cairo_scaled_font_t*> scaled_;
 
     std::string title_;
     std::string jobName_;
     std::string pdf_;
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
+    std::unique_ptr<PageSpool> spool_; // while a document is open
+    std::unique_ptr<DrawnPage> page_;  // the page being drawn
     bool inPage_ = false;
-    int pages_ = 0;            // pages started
-    std::vector<int> outline_; // the last bookmark's id at each level
+    int pages_ = 0; // pages started
+    std::vector<PdfBookmark> outline_;
+    int outlineDepth_ = 0;
     struct Link {
         int page, x, y, width, height, target;
     };
@@ -112,15 +108,5 @@ private:
     int failure_ = 0;
     mutable std::vector<Glyph> glyphs_;
 };
-
-// Adds to a PDF, for each link, a link annotation on its page that goes to
-// its target page; rectangles in points from the sheet's bottom left.
-// False (and the PDF unchanged) when the PDF cannot be read or written.
-struct PdfLink {
-    int page = 0; // 1-based
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int target = 0;
-};
-bool AddPdfLinks(std::string& pdf, const std::vector<PdfLink>& links);
 
 } // namespace marlinde
