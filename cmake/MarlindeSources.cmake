@@ -5,7 +5,7 @@
 # The folders form a stack; each may include only the folders below it (and
 # itself). Model folders, bottom first:
 set(MARLINDE_MODEL_DIRS app engine history print session overview editing)
-# The print devices (Cairo, qpdf, CUPS): a library on the model, without Qt.
+# The print devices (Cairo, CUPS): a library on the model, without Qt.
 set(MARLINDE_DEVICE_DIRS device)
 # The command line: a library on the model and the devices, without Qt.
 set(MARLINDE_CLI_DIRS cli)

@@ -6,6 +6,7 @@
 #include "print/PrintText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -98,43 +99,87 @@ void CairoPrintDevice::Close() {
     outlineDepth_ = 0;
 }
 
+// A font as selected before: its face, size and metrics, and the glyphs of
+// the ASCII characters as they were first shaped in it.
+struct CairoPrintDevice::Selection {
+    DeviceFont font;
+    FontFace* face = nullptr;
+    int pixels = 0;
+    FontMetrics metrics;
+    int ascent = 0;
+    std::array<Glyph, 128> ascii{};
+    std::array<bool, 128> shaped{};
+};
+
 void CairoPrintDevice::SelectFont(const DeviceFont& font) {
-    if (hasSelected_ && font == selected_)
+    if (selection_ != nullptr && font == selection_->font)
         return;
-    selected_ = font;
-    hasSelected_ = true;
-    face_ = fonts_.Face(font);
-    pixels_ = CairoFonts::PixelSize(font.height, kPixelsPerInch);
-    if (face_ != nullptr) {
-        metrics_ = face_->Metrics(pixels_);
-        ascent_ = face_->Ascent(pixels_);
-    } else { // no font installed: nothing is drawn, the layout still works
-        metrics_ = FontMetrics{std::max(1, pixels_ * 6 / 10), pixels_, 0};
-        ascent_ = pixels_ * 8 / 10;
+    // A page selects the same few fonts for every line: each is looked up once.
+    selection_ = nullptr;
+    for (const auto& known : selections_)
+        if (known->font == font)
+            selection_ = known.get();
+    if (selection_ == nullptr) {
+        if (selections_.size() >= 32) // not a set a page uses over and over
+            selections_.erase(selections_.begin());
+        auto made = std::make_unique<Selection>();
+        made->font = font;
+        made->face = fonts_.Face(font);
+        made->pixels = CairoFonts::PixelSize(font.height, kPixelsPerInch);
+        const int pixels = made->pixels;
+        if (made->face != nullptr) {
+            made->metrics = made->face->Metrics(pixels);
+            made->ascent = made->face->Ascent(pixels);
+        } else { // no font installed: nothing is drawn, the layout still works
+            made->metrics = FontMetrics{std::max(1, pixels * 6 / 10), pixels, 0};
+            made->ascent = pixels * 8 / 10;
+        }
+        selection_ = made.get();
+        selections_.push_back(std::move(made));
     }
+    selected_ = selection_->font;
+    face_ = selection_->face;
+    pixels_ = selection_->pixels;
+    metrics_ = selection_->metrics;
+    ascent_ = selection_->ascent;
 }
 
 void CairoPrintDevice::SelectSystemFont() {
     // The platform's user-interface font: a sans face at 9 points.
     SelectFont(DeviceFont{"Sans", -(9 * kPixelsPerInch / 72), 400, false});
-    hasSelected_ = false;
+}
+
+CairoPrintDevice::Glyph CairoPrintDevice::ShapeChar(char32_t c) const {
+    FontFace* face = face_;
+    unsigned index = face->GlyphIndex(c);
+    if (index == 0 && c >= 0x20) {
+        if (FontFace* other = fonts_.Fallback(selected_, c)) {
+            face = other;
+            index = other->GlyphIndex(c);
+        }
+    }
+    return Glyph{face, index, face->Advance64(index, pixels_)};
 }
 
 void CairoPrintDevice::Shape(std::string_view text, std::vector<Glyph>& glyphs) const {
     glyphs.clear();
     if (face_ == nullptr)
         return;
-    ForEachChar(text, [&](char32_t c) {
-        FontFace* face = face_;
-        unsigned index = face->GlyphIndex(c);
-        if (index == 0 && c >= 0x20) {
-            if (FontFace* other = fonts_.Fallback(selected_, c)) {
-                face = other;
-                index = other->GlyphIndex(c);
-            }
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        ForEachChar(text, [&](char32_t c) { glyphs.push_back(ShapeChar(c)); });
+        return;
+    }
+    Selection& selection = *selection_;
+    for (char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (!selection.shaped[c]) {
+            selection.ascii[c] = ShapeChar(c);
+            selection.shaped[c] = true;
         }
-        glyphs.push_back(Glyph{face, index, face->Advance64(index, pixels_)});
-    });
+        glyphs.push_back(selection.ascii[c]);
+    }
 }
 
 int CairoPrintDevice::TextExtent(std::string_view text) const {
@@ -152,9 +197,15 @@ void CairoPrintDevice::DrawText(int x, int y, std::string_view text) {
     const double baseline = static_cast<double>(y) + ascent_;
     std::vector<GlyphRun>& runs = page_->runs;
     std::int64_t at = 0;
+    const FontFace* blankFace = nullptr;
+    unsigned blank = 0;
     for (const Glyph& g : glyphs_) {
+        if (g.face != blankFace) {
+            blankFace = g.face;
+            blank = g.face->GlyphIndex(U' ');
+        }
         // A blank draws nothing: it only moves the next glyph on.
-        if (g.index != g.face->GlyphIndex(U' ')) {
+        if (g.index != blank) {
             // Glyphs of one face and size gather into one run until another
             // face or size is drawn: a run costs Cairo far more than a glyph.
             if (runs.empty() || runs.back().face != g.face || runs.back().pixels != pixels_)

@@ -29,8 +29,8 @@ struct PaperLayout {
 // Draws the pages as a PDF with Cairo: device pixels at 1200 per inch from the
 // top left of the printable area, text as glyph runs of the faces fontconfig
 // finds for the stored names (subsets embedded). Cairo writes the pages on
-// threads of its own while the next ones are laid out (see PageSpool); qpdf
-// joins what they wrote into one document with its outline and links. The
+// threads of its own while the next ones are laid out (see PageSpool), and
+// what they wrote is joined into one document with its outline and links. The
 // document is made in memory and handed to its destination only when it is
 // complete and checked.
 class CairoPrintDevice : public PrintDevice {
@@ -78,6 +78,7 @@ private:
     // The glyphs of a text in the selected font, a character the font lacks
     // taken from a face that has it.
     void Shape(std::string_view text, std::vector<Glyph>& glyphs) const;
+    Glyph ShapeChar(char32_t c) const;
     void Close();
 
     PaperLayout paper_;
@@ -85,8 +86,10 @@ private:
     CairoFonts& fonts_;
     PixelArea area_; // of the sheet, in device pixels
 
+    struct Selection;
+    std::vector<std::unique_ptr<Selection>> selections_;
+    Selection* selection_ = nullptr; // of selections_
     DeviceFont selected_;
-    bool hasSelected_ = false;
     FontFace* face_ = nullptr;
     int pixels_ = 0;
     FontMetrics metrics_;

@@ -4,6 +4,7 @@
 #include "device/CairoFonts.h"
 #include "device/CairoPrintDevice.h"
 #include "device/CairoPrinterSource.h"
+#include "device/PdfAssembly.h"
 #include "print/HouseFonts.h"
 #include "print/RecordingPrintDevice.h"
 #include "print/SourceFilePrintSource.h"
@@ -297,6 +298,81 @@ TEST(CairoPrintDevice, FailuresLeaveNoDocument) {
             EXPECT_EQ(std::filesystem::status(pdf).permissions(), std::filesystem::perms(0640));
             EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"cancelled.pdf"});
         }
+    }
+}
+
+// A print long enough to be written in many blocks, by several threads where
+// the machine has them, comes out as one document with its pages in order.
+TEST(CairoPrintDevice, ALongPrintKeepsItsPagesInOrder) {
+    test::TempDirectory dir;
+    std::string text;
+    for (int line = 1; line <= 3000; ++line)
+        text += "int line" + std::to_string(100000 + line) + ";\n";
+    dir.Write("long.c", text);
+    PaginationContext context;
+    ZSourceFile file(context, dir.path(), "long.c", test::MakeAttributes(2));
+    file.Paginate();
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
+    SourceFilePrintSource source(file);
+    const auto pages = source.PagesToPrint().size();
+    ASSERT_GT(pages, 40u);
+
+    const std::string pdf = dir.path() + "/long.pdf";
+    ASSERT_EQ(PrintToPdf(source, pdf), 0);
+    EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Pages:           " + std::to_string(pages)),
+              std::string::npos);
+    std::istringstream words(Tool("pdftotext '" + pdf + "' -"));
+    int expected = 100001;
+    for (std::string word; words >> word;)
+        if (word.rfind("line1", 0) == 0) {
+            ASSERT_EQ(word, "line" + std::to_string(expected) + ";");
+            ++expected;
+        }
+    EXPECT_EQ(expected, 103001);
+}
+
+// Joining takes the pages asked for in the order asked for, and refuses
+// (leaving the output alone) what it cannot join.
+TEST(CairoPrintDevice, JoiningPartsTakesThePagesInTheirPlaces) {
+    PaginatedFixture fixture;
+    SourceFilePrintSource source(*fixture.file);
+    test::TempDirectory dir;
+    ASSERT_EQ(PrintToPdf(source, dir.path() + "/part.pdf"), 0);
+    const std::string part = ReadAll(dir.path() + "/part.pdf");
+
+    std::string joined;
+    ASSERT_TRUE(AssemblePdf({part, part}, {{1, 4}, {0, 3}, {1, 2}, {0, 1}},
+                            {{0, "WORDLEN.C", 1}, {1, "Report", 2}}, {{1, 10, 10, 90, 20, 3}},
+                            "Marlinde: reversed", joined));
+    const std::string pdf = dir.path() + "/joined.pdf";
+    std::ofstream(pdf, std::ios::binary) << joined;
+    EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Title:           Marlinde: reversed\n"),
+              std::string::npos);
+    auto pageText = [](const std::string& file, int page) {
+        const std::string p = std::to_string(page);
+        return Tool("pdftotext -layout -f " + p + " -l " + p + " '" + file + "' -");
+    };
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_EQ(pageText(pdf, page), pageText(dir.path() + "/part.pdf", 5 - page)) << page;
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> parts;
+        std::vector<PdfPagePlace> places;
+    } refused[] = {
+        {"not a PDF", {"%PDF-1.5\nnothing"}, {{0, 1}}},
+        {"cut short", {part.substr(0, part.size() / 2)}, {{0, 1}}},
+        {"no such page", {part}, {{0, 5}}},
+        {"no such part", {part}, {{1, 1}}},
+        {"a page twice", {part}, {{0, 1}, {0, 1}}},
+        {"no pages", {part}, {}},
+    };
+    for (const Case& c : refused) {
+        std::string out = "kept";
+        EXPECT_FALSE(AssemblePdf(c.parts, c.places, {}, {}, "x", out)) << c.what;
+        EXPECT_EQ(out, "kept") << c.what;
     }
 }
 
