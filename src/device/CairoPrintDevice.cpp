@@ -83,9 +83,10 @@ CairoPrintDevice::~CairoPrintDevice() {
 }
 
 unsigned CairoPrintDevice::Writers() {
-    // The layout keeps one processor busy; Cairo gets up to four more.
+    // The layout keeps one processor busy; Cairo gets up to eight more (each
+    // part embeds its own subsets of the faces, so more would mostly add bytes).
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp(processors > 1 ? processors - 1 : 1u, 1u, 4u);
+    return std::clamp(processors > 1 ? processors - 1 : 1u, 1u, 8u);
 }
 
 void CairoPrintDevice::Close() {
