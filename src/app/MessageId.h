@@ -148,8 +148,8 @@ constexpr MessageId ForSeveralFiles(MessageId oneFile) {
 }
 
 // The table's ids start here. A status below it is no message but a plain
-// result (0 done; the few codes of pagination and of the print engine, such
-// as 1 declined or 2 cancelled), which nobody is shown.
+// result (0 done; the print engine's cancelled run), which nobody is shown;
+// a pagination's plain results are PaginationResult.
 inline constexpr int kFirstMessageId = 1000;
 constexpr bool IsMessageId(int status) {
     return status >= kFirstMessageId;

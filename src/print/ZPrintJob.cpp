@@ -214,7 +214,7 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
     if (!UpdateProgress(
             CountLine("File", fileName_, filesStarted_, fileCount_),
             CountLine("Page", pageText_, pagesStarted_ != 0 ? pagesStarted_ : 1, pageCount_)))
-        return 2;
+        return kCancelled;
     if (pagesStarted_ == 0) {
         if (const int error = StartDocument(); error != 0)
             return error;

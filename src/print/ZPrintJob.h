@@ -41,7 +41,10 @@ public:
     ZPrintJob(const ZPrintJob&) = delete;
     ZPrintJob& operator=(const ZPrintJob&) = delete;
 
-    // Prints the file's due pages; 0, 2 (cancelled) or a message id. Leaves
+    // PrintFile's result when the user cancelled the run: no message.
+    static constexpr int kCancelled = 2;
+
+    // Prints the file's due pages; 0, kCancelled or a message id. Leaves
     // aborting and closing to the caller-facing PrintFile below.
     int PrintFile(PrintSource& file);
 
