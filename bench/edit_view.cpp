@@ -110,7 +110,7 @@ void BM_ThumbToMiddle(benchmark::State& state) {
     ZEditFrame* frame = EditFrameOf(*f.file);
     frame->resize(900, 1000);
     Settle();
-    QScrollBar* bar = frame->view()->verticalScrollBar();
+    QScrollBar* bar = frame->view()->scrollBar();
     for (auto _ : state) {
         bar->setSliderPosition(50);
         Settle();

@@ -25,6 +25,9 @@ public:
     // The file of the editing window that became active (the overview
     // selects and repaints its entry).
     virtual void EditWindowActivated(ZSourceFile&) {}
+    // The page range bar showed the file's pages to print anew (the
+    // overview repaints and selects its entry).
+    virtual void PrintSelectionShown(ZSourceFile&) {}
     // The schedule whose files the windows show: a window hears there when
     // its file is paginated again.
     virtual ZSchedule* Schedule() { return nullptr; }

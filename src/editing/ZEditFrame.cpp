@@ -6,6 +6,7 @@
 #include "editing/ZEditDoc.h"
 #include "editing/ZEditView.h"
 #include "editing/ZPageRangeBar.h"
+#include "editing/ZScrollerBar.h"
 #include "editing/ZTitleBar.h"
 #include "engine/ZSourceFile.h"
 #include "session/ZApp.h"
@@ -30,9 +31,8 @@ ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidg
     column->setSpacing(0);
     // In the order the frame makes them: title bar, scroller, page range bar.
     titleBar_ = new ZTitleBar(content);
-    scroller_ = new QWidget(content);
-    scroller_->setObjectName(QStringLiteral("ctl104"));
-    rangeBar_ = new ZPageRangeBar(content);
+    scroller_ = new ZScroller(content);
+    rangeBar_ = new ZPageRangeBar(app.prompts(), content);
     view_ = new ZEditView(app, file, host, content);
     view_->SetBars(titleBar_, rangeBar_, scroller_);
     auto* middle = new QHBoxLayout;
@@ -44,6 +44,10 @@ ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidg
     column->addLayout(middle, 1);
     column->addWidget(rangeBar_);
     setWidget(content);
+    // However small the window is made, the scroller's four buttons show
+    // (and the view gives up its width before the scroller does).
+    view_->setMinimumWidth(1);
+    setMinimumHeight(minimumSizeHint().height());
 
     using namespace command;
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
@@ -72,6 +76,14 @@ ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidg
     connect(escape, &QShortcut::activated, view_, &ZEditView::CancelTitleEdit);
 
     connect(view_, &ZEditView::commandStateChanged, this, &ZEditFrame::OnCommandStateChanged);
+    // The scroller's buttons are the view's page commands.
+    connect(scroller_, &ZScroller::command, view_, [this](int id) { view_->OnCommand(id); });
+    connect(rangeBar_, &ZPageRangeBar::rangeEditingChanged, this,
+            &ZEditFrame::OnCommandStateChanged);
+    connect(rangeBar_, &ZPageRangeBar::selectionShown, this, [this] {
+        if (host_ != nullptr && view_->file() != nullptr)
+            host_->PrintSelectionShown(*view_->file());
+    });
     connect(view_, &ZEditView::closeRequested, this, [this] {
         hide();
         deleteLater();
@@ -182,10 +194,17 @@ bool ZEditFrame::UpdateCommand(int commandId, QAction& action) {
 }
 
 void ZEditFrame::DeactivateView() {
+    released_ = true;
     view_->OnActivateView(false);
 }
 
 void ZEditFrame::closeEvent(QCloseEvent* event) {
+    // A manual page range in error keeps the window open until it is
+    // corrected (the end of the session closes it all the same).
+    if (!closing_ && !released_ && !rangeBar_->ValidateRange()) {
+        event->ignore();
+        return;
+    }
     // Leaving the window writes its page breaks first.
     if (!closing_) {
         view_->OnActivateView(false);

@@ -17,6 +17,7 @@ class ZApp;
 class ZEditDoc;
 class ZEditView;
 class ZPageRangeBar;
+class ZScroller;
 class ZSourceFile;
 class ZTitleBar;
 
@@ -32,7 +33,7 @@ public:
     ZEditView* view() const { return view_; }
     ZTitleBar* titleBar() const { return titleBar_; }
     ZPageRangeBar* pageRangeBar() const { return rangeBar_; }
-    QWidget* scroller() const { return scroller_; }
+    ZScroller* scroller() const { return scroller_; }
     const ZEditDoc& document() const { return *document_; }
     QAction* action(int commandId) const;
     // Enables the window's own commands by the view's state.
@@ -60,9 +61,10 @@ private:
     QList<QMenu*> menus_;
     ZTitleBar* titleBar_;
     ZEditView* view_;
-    QWidget* scroller_;
+    ZScroller* scroller_;
     ZPageRangeBar* rangeBar_;
     bool closing_ = false;
+    bool released_ = false; // the session ends: nothing may keep it open
 };
 
 // Opens the file's editing window, or activates the one it has, and when

@@ -8,6 +8,7 @@
 #include "editing/QtLinePainter.h"
 #include "editing/ZLinePropertiesDialog.h"
 #include "editing/ZPageRangeBar.h"
+#include "editing/ZScrollerBar.h"
 #include "editing/ZTitleBar.h"
 #include "engine/DisplayLineText.h"
 #include "engine/PageBreak.h"
@@ -117,12 +118,9 @@ ZEditView::ZEditView(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget
     viewport()->setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The window's scroll bar is the scroller's, beside the view.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalScrollBar()->setRange(0, 100);
-    verticalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setPageStep(10);
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &ZEditView::OnScrollAction);
 }
 
 ZEditView::~ZEditView() {
@@ -130,12 +128,19 @@ ZEditView::~ZEditView() {
         file_->SetView(nullptr);
 }
 
-void ZEditView::SetBars(ZTitleBar* titleBar, ZPageRangeBar* rangeBar, QWidget* scroller) {
+void ZEditView::SetBars(ZTitleBar* titleBar, ZPageRangeBar* rangeBar, ZScroller* scroller) {
     titleBar_ = titleBar;
     rangeBar_ = rangeBar;
     scroller_ = scroller;
-    if (rangeBar_ != nullptr)
+    if (scroller_ != nullptr) {
+        scrollBar_ = scroller_->scrollBar();
+        scroller_->SetWheelTarget(viewport());
+        connect(scrollBar_, &QScrollBar::actionTriggered, this, &ZEditView::OnScrollAction);
+    }
+    if (rangeBar_ != nullptr) {
+        rangeBar_->SetView(this);
         rangeBar_->SetFile(file_);
+    }
     if (titleBar_ != nullptr) {
         connect(titleBar_, &ZTitleBar::accepted, this, [this] {
             if (!busy_)
@@ -311,11 +316,12 @@ void ZEditView::ScrollTo(std::uint32_t n) {
         else if (d != 0)
             viewport()->scroll(0, static_cast<int>(-d), textRect_);
     }
-    const int position = last_ == 0 ? 0 : static_cast<int>(std::uint64_t{n} * 100 / last_);
-    QScrollBar* bar = verticalScrollBar();
-    const QSignalBlocker block(bar);
-    bar->setSliderPosition(position);
-    bar->setValue(position);
+    if (scrollBar_ != nullptr) {
+        const int position = last_ == 0 ? 0 : static_cast<int>(std::uint64_t{n} * 100 / last_);
+        const QSignalBlocker block(scrollBar_);
+        scrollBar_->setSliderPosition(position);
+        scrollBar_->setValue(position);
+    }
     UpdatePageField();
 }
 
@@ -338,7 +344,7 @@ void ZEditView::OnScrollAction(int action) {
         target = top_ + page;
         break;
     case QAbstractSlider::SliderMove: {
-        const int p = std::clamp(verticalScrollBar()->sliderPosition(), 0, 100);
+        const int p = std::clamp(scrollBar_->sliderPosition(), 0, 100);
         target = static_cast<long long>(last_) * p / 100;
         break;
     }
@@ -907,6 +913,10 @@ void ZEditView::DeleteSelectedPageBreak() {
 }
 
 void ZEditView::Undo() {
+    if (rangeBar_ != nullptr && rangeBar_->RangeEditing()) {
+        rangeBar_->editBox()->undo();
+        return;
+    }
     if (editing_) {
         if (titleBar_ != nullptr && titleBar_->editBox()->isUndoAvailable())
             titleBar_->editBox()->undo();
@@ -929,17 +939,22 @@ bool ZEditView::CommandEnabled(int commandId) const {
     if (busy_ || file_ == nullptr)
         return false;
     const ZEditHistory& history = app_.editHistory();
+    // While a manual page range is typed, only the navigation keys and Undo
+    // (of the edit box) act.
+    const bool rangeEditing = rangeBar_ != nullptr && rangeBar_->RangeEditing();
     switch (commandId) {
     case command::kUndo:
+        if (rangeEditing)
+            return rangeBar_->editBox()->isUndoAvailable();
         // While a title is edited, Undo belongs to its edit box.
         return editing_ ? titleBar_ != nullptr && titleBar_->editBox()->isUndoAvailable()
                         : history.CanUndo();
     case command::kRedo:
-        return !editing_ && history.CanRedo();
+        return !editing_ && !rangeEditing && history.CanRedo();
     case command::kAddUpdatePageBreak:
-        return !editing_ && selected_ != kNone;
+        return !editing_ && !rangeEditing && selected_ != kNone;
     case command::kDeletePageBreak:
-        return !editing_ && selected_ != kNone && selectionDeletable_;
+        return !editing_ && !rangeEditing && selected_ != kNone && selectionDeletable_;
     case command::kToParentDirectory:
         return !editing_;
     case command::kGoToEditor:

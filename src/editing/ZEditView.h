@@ -19,6 +19,7 @@
 
 class QCursor;
 class QMenu;
+class QScrollBar;
 
 namespace marlinde {
 
@@ -26,6 +27,7 @@ class EditWindowHost;
 class ZApp;
 class ZEditFrame;
 class ZPageRangeBar;
+class ZScroller;
 class ZSourceFile;
 class ZTitleBar;
 struct StoredFont;
@@ -44,7 +46,9 @@ public:
 
     ZSourceFile* file() const { return file_; }
     // The frame's bars, which the view drives.
-    void SetBars(ZTitleBar* titleBar, ZPageRangeBar* rangeBar, QWidget* scroller);
+    void SetBars(ZTitleBar* titleBar, ZPageRangeBar* rangeBar, ZScroller* scroller);
+    // The window's vertical scroll bar (in the scroller): a position 0..100.
+    QScrollBar* scrollBar() const { return scrollBar_; }
 
     // Makes n (at most the last line) the top line; moves the pixels and
     // paints only what was uncovered. Scrolling always clears the selection.
@@ -180,7 +184,8 @@ private:
     QRect textRect_;
     ZTitleBar* titleBar_ = nullptr;
     ZPageRangeBar* rangeBar_ = nullptr;
-    QWidget* scroller_ = nullptr;
+    ZScroller* scroller_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
     std::uint32_t top_ = 0;
     std::uint32_t laidOutLines_ = 0; // display lines at the last layout
 

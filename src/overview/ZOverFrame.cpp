@@ -101,6 +101,16 @@ ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
     frame.SetCommandHandler(
         32818, [walker] { walker->StartSoftPageWalk(); },
         [&app, overview] { return overview->softPages().State(app.reportSoft() != 0) != 0; });
+    // A window's page range bar shows the file's pages to print: so does
+    // the file's entry in the schedule list.
+    made->showSelection = [view, overview](ZSourceFile& source) {
+        for (const auto& dir : overview->schedule().Directories())
+            for (const auto& file : dir->files)
+                if (file->source.get() == &source) {
+                    view->ShowScheduledFile(*file);
+                    return;
+                }
+    };
     window->editHost_ = std::move(made);
     EditWindowHost* host = window->editHost_.get();
     view->openFileDisplay = [&app, host](ZScheduledFile& file) {
@@ -122,9 +132,12 @@ ZOverFrame* ZOverFrame::Open(ZMainFrame& frame, ZApp& app) {
             ZEditFrame* editing = nullptr;
             const ZScheduledFile* file = ReadyEditedFile(frame, *overview, editing);
             // The changed pages shown as "(0)": there is nothing to print. A
-            // manual range is the bar's to judge when Print applies it.
-            return file != nullptr &&
-                   (!editing->pageRangeBar()->IsAuto() || ScheduledPagesToPrint(*file) > 0);
+            // manual range is the bar's to judge when Print applies it; one
+            // left empty or of no pages has nothing to print either.
+            if (file == nullptr)
+                return false;
+            const ZPageRangeBar& bar = *editing->pageRangeBar();
+            return bar.IsAuto() ? ScheduledPagesToPrint(*file) > 0 : bar.ShowsSelection();
         });
     // Update records in the file's own directory, so that one must be writable.
     frame.SetCommandHandler(

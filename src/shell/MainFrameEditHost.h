@@ -3,6 +3,8 @@
 #include "editing/EditWindowHost.h"
 #include "overview/SoftPageWalk.h"
 
+#include <functional>
+
 class QMenu;
 class QWidget;
 
@@ -31,6 +33,12 @@ public:
     void StartSoftPageWalk();
     void CommandStateChanged() override;
     void ShowDescription(const std::string& text) override;
+    void PrintSelectionShown(ZSourceFile& file) override {
+        if (showSelection)
+            showSelection(file);
+    }
+    // How the overview shows a file's pages to print (set with the overview).
+    std::function<void(ZSourceFile&)> showSelection;
     void ShowPageField(const std::string&) override {}
     void ShowSourceLine(const std::string&) override {}
 

@@ -4,6 +4,7 @@
 #include "engine/PageBreak.h"
 
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <cstring>
 #include <tuple>
@@ -232,7 +233,8 @@ TEST(ZEditViewEditing, AnyEditSwitchesAManualPageRangeBackToAuto) {
     EditHarness h;
     ZPageRangeBar& bar = *h.frame->pageRangeBar();
     for (int step = 0; step < 3; ++step) {
-        bar.SwitchToManual();
+        bar.modeButton()->click();
+        QTest::keyClick(bar.editBox(), Qt::Key_Return); // no pages, committed
         ASSERT_FALSE(bar.IsAuto());
         if (step == 0) {
             InsertBefore(h, "static int beta");

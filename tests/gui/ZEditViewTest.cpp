@@ -51,7 +51,7 @@ TEST(ZEditViewNavigation, KeysAndScrollBarMoveTheTopLineWithinTheFile) {
     EXPECT_EQ(v.topLine(), 0u);
 
     // The thumb maps 0..100 onto the lines; 100 puts the last line at the top.
-    QScrollBar* bar = v.verticalScrollBar();
+    QScrollBar* bar = v.scrollBar();
     bar->setSliderPosition(100);
     EXPECT_EQ(v.topLine(), last);
     EXPECT_EQ(bar->value(), 100);

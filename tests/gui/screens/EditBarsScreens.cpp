@@ -1,0 +1,91 @@
+#include "../EditViewHarness.h"
+
+#include "app/Messages.h"
+#include "editing/ZScrollerBar.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+
+namespace marlinde {
+namespace {
+
+using test::EditHarness;
+
+// Writes the picture to the screens folder and checks it is not blank.
+void Save(const QImage& image, const char* name) {
+    QDir().mkpath(QStringLiteral(MARLINDE_SCREENS_DIR));
+    const QString path = QStringLiteral(MARLINDE_SCREENS_DIR "/%1.png").arg(QLatin1String(name));
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(image.save(path)) << path.toStdString();
+    const QRgb first = image.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < image.height() && !varied; y += 3)
+        for (int x = 0; x < image.width() && !varied; x += 3)
+            varied = image.pixel(x, y) != first;
+    EXPECT_TRUE(varied) << name << " is blank";
+}
+
+// A C file of six plain pages at 20 lines a page.
+std::string SixPages() {
+    std::string s;
+    for (int i = 1; i <= 114; ++i)
+        s += "int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    return s;
+}
+
+// The window with the message box a refusal shows beside it.
+QImage WithMessage(const QImage& window, int messageId) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Marlinde"),
+                    QString::fromUtf8(FormatMessage(messageId).c_str()), QMessageBox::Ok);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setWordWrap(true);
+        label->setFixedWidth(360);
+    }
+    box.adjustSize();
+    const QImage message = box.grab().toImage();
+    QImage both(window.width() + message.width(), std::max(window.height(), message.height()),
+                QImage::Format_ARGB32);
+    both.fill(Qt::lightGray);
+    QPainter p(&both);
+    p.drawImage(0, 0, window);
+    p.drawImage(window.width(), 0, message);
+    p.end();
+    return both;
+}
+
+TEST(EditBarsScreens, PageRangeBarAutoManualAndARefusedRange) {
+    EditHarness h(SixPages());
+    h.frame->resize(560, 360);
+    QApplication::processEvents();
+    ZPageRangeBar& bar = *h.frame->pageRangeBar();
+    Save(h.frame->grab().toImage(), "edit-range-auto");
+    bar.modeButton()->click();
+    Save(h.frame->grab().toImage(), "edit-range-manual-empty");
+    QTest::keyClicks(bar.editBox(), QStringLiteral("5 2-3"));
+    QTest::keyClick(bar.editBox(), Qt::Key_Return);
+    ASSERT_EQ(bar.editBox()->text(), QStringLiteral("2-3 5 (3)"));
+    Save(h.frame->grab().toImage(), "edit-range-manual");
+    bar.editBox()->setFocus(Qt::TabFocusReason);
+    bar.editBox()->setText(QStringLiteral("5-3"));
+    QTest::keyClick(bar.editBox(), Qt::Key_Return);
+    ASSERT_EQ(h.Messages(), std::vector<int>{1056});
+    Save(WithMessage(h.frame->grab().toImage(), 1056), "edit-range-refused");
+}
+
+TEST(EditBarsScreens, ScrollerInAWideAndANarrowWindow) {
+    EditHarness h(SixPages());
+    h.frame->resize(720, 520);
+    QApplication::processEvents();
+    Save(h.frame->grab().toImage(), "edit-scroller-wide");
+    h.frame->resize(150, 60); // held at the height the four buttons need
+    QApplication::processEvents();
+    const ZScroller& s = *h.frame->scroller();
+    EXPECT_GE(s.height(), 4 * s.buttonHeight());
+    Save(h.frame->grab().toImage(), "edit-scroller-narrow");
+}
+
+} // namespace
+} // namespace marlinde
