@@ -49,6 +49,7 @@ enum class MessageId : int {
     PartlyRewritten = 1044,
     NothingToPrint = 1045, // Print of a schedule in which no page changed
 
+    PageRangeInError = 1056, // a manual page range that cannot be applied
     FallbackQuestion = 1057,
 
     // Page-break edits refused.

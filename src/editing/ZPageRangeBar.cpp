@@ -13,13 +13,6 @@
 
 namespace marlinde {
 
-namespace {
-
-// "The manual page range is in error so no updates have been applied..."
-constexpr int kRangeInError = 1056;
-
-} // namespace
-
 ZPageRangeBar::ZPageRangeBar(UserPrompts& prompts, QWidget* parent)
     : QWidget(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("dlg117"));
@@ -142,7 +135,7 @@ bool ZPageRangeBar::ValidateRange() {
     }
     keepText_ = true;
     QApplication::beep();
-    prompts_.Ask(kRangeInError, PromptButtons::Ok, PromptIcon::Exclamation);
+    prompts_.Ask(MessageId::PageRangeInError, PromptButtons::Ok, PromptIcon::Exclamation);
     // The caret goes on the first character in error (a count of bytes of
     // the range's text, which is ASCII when it is valid up to there).
     const int at = static_cast<int>(QString::fromStdString(text.substr(0, *error)).size());

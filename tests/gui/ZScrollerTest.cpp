@@ -128,5 +128,29 @@ TEST(ZScroller, ANarrowWindowKeepsTheFourButtonsAndTheScrollBarShrinks) {
     EXPECT_EQ(h.view().topLine(), 0u);
 }
 
+TEST(ZScroller, ButtonPicturesAreDrawnInThePalettesButtonTextColour) {
+    EditHarness h;
+    ZScroller& s = *h.frame->scroller();
+    // A dark theme's palette: light pictures on dark buttons.
+    QPalette dark = s.palette();
+    dark.setColor(QPalette::Button, QColor(40, 40, 40));
+    dark.setColor(QPalette::ButtonText, QColor(250, 250, 250));
+    s.setPalette(dark);
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 4; ++i) {
+        const QImage image = s.button(i)->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                light += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+        EXPECT_GE(light, 8) << "button " << i << " shows no picture";
+        pictures.push_back(image);
+    }
+    // Four different pictures: first and last page carry a bar the others lack.
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j;
+}
+
 } // namespace
 } // namespace marlinde
