@@ -4,6 +4,7 @@
 
 #include "app/ExtensionAttributes.h"
 #include "engine/PaginationContext.h"
+#include "engine/SourceIO.h"
 #include "engine/ZSourceFile.h"
 
 #include <benchmark/benchmark.h>
@@ -83,6 +84,32 @@ void BM_PaginateSystemHeaders(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PaginateSystemHeaders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The floor under the scan: the same files read through the one reader in
+// its chunks, nothing scanned.
+void BM_ReadSystemHeaders(benchmark::State& state) {
+    using namespace marlinde;
+    SourceIO io;
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const Header& h : Headers()) {
+            if (io.OpenInput(h.directory + "/" + h.name) != 0)
+                continue;
+            char* buffer = io.ReadBuffer();
+            for (std::int64_t at = 0; at < io.InputSize(); at += SourceIO::kChunkSize) {
+                const int got = io.Read(buffer, SourceIO::kChunkSize, at);
+                if (got <= 0)
+                    break;
+                benchmark::DoNotOptimize(buffer[got - 1]);
+            }
+            io.ReleaseBuffer();
+            io.CloseInput();
+            bytes += h.size;
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadSystemHeaders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Scans the system's C headers (below 64,000 lines) with the pagination
 # benchmark and, on the same files in the same run, times `cat FILES | wc -l`;
-# prints both speeds and their ratio (pagination / cat). Then times
+# prints both speeds and their ratio (pagination / cat), and how fast the
+# reader alone takes the files (what the scan adds to it is the rest). Then times
 # `marlinde --status` beside `cat | wc -l` over the same headers three ways:
 # copied into one flat directory, in their own directories, and 32,000 files
 # in one directory; each on every core and with MARLINDE_THREADS=1, as the
@@ -34,13 +35,16 @@ for _ in 1 2 3; do
     # bytes_per_second is the sixth column of the CSV report.
     round=$(echo "$out" | awk -F, '/BM_PaginateSystemHeaders/ && !/stddev|_cv/ { if ($6 > m) m = $6 } END { print m + 0 }')
     scan_bps=$(awk -v a="$scan_bps" -v b="$round" 'BEGIN { print (b > a ? b : a) }')
+    round=$(echo "$out" | awk -F, '/BM_ReadSystemHeaders/ && !/stddev|_cv/ { if ($6 > m) m = $6 } END { print m + 0 }')
+    read_bps=$(awk -v a="${read_bps:-0}" -v b="$round" 'BEGIN { print (b > a ? b : a) }')
 done
 cat_mbs=$(awk -v b="$bytes" -v ns="$best" 'BEGIN { printf "%.1f", b / (ns / 1e9) / 1e6 }')
 scan_mbs=$(awk -v b="$scan_bps" 'BEGIN { printf "%.1f", b / 1e6 }')
 
 echo "files: $files, bytes: $bytes"
 echo "cat | wc -l:  $cat_mbs MB/s"
-echo "pagination:   $scan_mbs MB/s"
+echo "pagination:   $scan_mbs MB/s (goal: 250 MB/s on one core)"
+awk -v b="$read_bps" 'BEGIN { printf "reading alone: %.1f MB/s (the same files through the reader, nothing scanned)\n", b / 1e6 }'
 awk -v s="$scan_mbs" -v c="$cat_mbs" 'BEGIN { printf "ratio (pagination / cat | wc -l): %.2f\n", s / c }'
 
 # --status beside cat | wc -l. Best of three of each, side by side.

@@ -16,7 +16,7 @@ class PearsonTable {
 public:
     static constexpr std::uint64_t kSeed = 0x4D61726C696E6465ull; // "Marlinde"
 
-    // The one table.
+    // The one table (inline: every line hash and page signature looks it up).
     static const PearsonTable& Get();
 
     std::uint8_t operator[](std::uint8_t i) const { return table_[i]; }
@@ -51,6 +51,14 @@ private:
     }
 
     std::array<std::uint8_t, 256> table_;
+
+    static const PearsonTable kTable;
 };
+
+inline constexpr PearsonTable PearsonTable::kTable{};
+
+inline const PearsonTable& PearsonTable::Get() {
+    return kTable;
+}
 
 } // namespace marlinde

@@ -79,10 +79,17 @@ int Scanner::RunLength(const char* p, int room, const ByteSet& stops, char* out)
     if (stops.count <= 4) {
         const __m128i limit = _mm_set1_epi8(32);
         const __m128i space = _mm_set1_epi8(' ');
-        const __m128i a = _mm_set1_epi8(stops.list[0] != 0 ? stops.list[0] : 1);
-        const __m128i b = _mm_set1_epi8(stops.list[1] != 0 ? stops.list[1] : 1);
-        const __m128i c = _mm_set1_epi8(stops.list[2] != 0 ? stops.list[2] : 1);
-        const __m128i d = _mm_set1_epi8(stops.list[3] != 0 ? stops.list[3] : 1);
+        // The four listed bytes, each across a vector. An unused entry is
+        // NUL, below 32 and so a stop already.
+        std::int32_t four;
+        std::memcpy(&four, stops.list, sizeof four);
+        __m128i list = _mm_cvtsi32_si128(four);
+        list = _mm_unpacklo_epi8(list, list);
+        list = _mm_unpacklo_epi16(list, list);
+        const __m128i a = _mm_shuffle_epi32(list, 0x00);
+        const __m128i b = _mm_shuffle_epi32(list, 0x55);
+        const __m128i c = _mm_shuffle_epi32(list, 0xAA);
+        const __m128i d = _mm_shuffle_epi32(list, 0xFF);
         for (;;) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n),

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "engine/SourceRewrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -186,6 +187,11 @@ int SourceIO::Read(char* buffer, int count, std::int64_t position) {
     if (fd_ < 0 || count < 0) {
         return -1;
     }
+    if (buffer_ && buffer >= buffer_.get() && buffer < buffer_.get() + kBufferSize) {
+        // With room for the line end and NULs the scan stores after the text.
+        const auto end = static_cast<int>(buffer - buffer_.get()) + count + 32;
+        dirty_ = std::max(dirty_, std::min(end, kBufferSize));
+    }
     int total = 0;
     while (total < count) {
         ssize_t n = pread(fd_, buffer + total, static_cast<std::size_t>(count - total),
@@ -218,6 +224,12 @@ int SourceIO::Read(char* buffer, int count, std::int64_t position) {
 }
 
 char* SourceIO::Buffer() {
+    char* buffer = ReadBuffer();
+    dirty_ = kBufferSize;
+    return buffer;
+}
+
+char* SourceIO::ReadBuffer() {
     if (!buffer_) {
         buffer_ = std::make_unique<char[]>(kBufferSize);
     }
@@ -227,8 +239,11 @@ char* SourceIO::Buffer() {
 
 void SourceIO::ReleaseBuffer() {
     if (inUse_ && buffer_) {
-        std::memset(buffer_.get(), 0, kBufferSize); // no source text stays in memory
+        // No source text stays in memory (a small file's scan touched only
+        // the start of the buffer).
+        std::memset(buffer_.get(), 0, static_cast<std::size_t>(dirty_));
     }
+    dirty_ = 0;
     inUse_ = false;
     UnlockDirectory();
 }

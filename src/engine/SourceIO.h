@@ -46,6 +46,9 @@ public:
 
     // The work buffer (allocated on first use); marks it in use.
     char* Buffer();
+    // The same buffer for a caller that fills it only through Read: what the
+    // release clears is then only what the reads placed there.
+    char* ReadBuffer();
     static constexpr int BufferSize() { return kBufferSize; }
     // Ends a pagination read: the buffer is free again and the directory lock
     // taken by OpenInput is dropped (the file stays open for display reads).
@@ -93,6 +96,8 @@ private:
 
     std::unique_ptr<char[]> buffer_;
     bool inUse_ = false;
+    // The start of the buffer that may hold source text until the release.
+    int dirty_ = 0;
     int fd_ = -1;
     int dirFd_ = -1; // the directory of the last file, for its lock
     std::string dirName_;

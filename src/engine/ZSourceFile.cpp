@@ -16,7 +16,6 @@ namespace marlinde {
 
 namespace {
 
-constexpr int kRecordsPerBlock = static_cast<int>(BlockPool::kSpace / sizeof(LineRecord));
 constexpr int kMaxTitleBytes = 255;
 
 // The directory path in upper case, cut to what a title can hold (never
@@ -61,14 +60,6 @@ std::string ZSourceFile::Path() const {
         return directory_ + name_;
     }
     return directory_ + "/" + name_;
-}
-
-LineRecord* ZSourceFile::Record(int index) const {
-    if (index < 0 || index >= recordCount_) {
-        return nullptr;
-    }
-    return recordBlocks_[static_cast<std::size_t>(index / kRecordsPerBlock)] +
-           index % kRecordsPerBlock;
 }
 
 LineRecord* ZSourceFile::AppendRecordBlock() {
@@ -240,7 +231,7 @@ void ZSourceFile::ReadAndScan() {
         scanner.SetScanning(false);
         return;
     }
-    char* buffer = io.Buffer();
+    char* buffer = io.ReadBuffer();
     std::int64_t position = 0;
     long lines = 0;
     long nonBlank = 0;

@@ -31,6 +31,9 @@ class ZPageIterator;
 class ZSourceFile : public PageBreakEditor {
 public:
     static constexpr int kMaxLines = 64000;
+    // Line records fill whole pool blocks.
+    static constexpr int kRecordsPerBlock =
+        static_cast<int>(BlockPool::kSpace / sizeof(LineRecord));
 
     ZSourceFile(PaginationContext& context, std::string directory, std::string name,
                 const ExtensionAttributes& attributes);
@@ -68,7 +71,13 @@ public:
 
     // Line records, in file order.
     int RecordCount() const { return recordCount_; }
-    LineRecord* Record(int index) const;
+    LineRecord* Record(int index) const {
+        if (index < 0 || index >= recordCount_) {
+            return nullptr;
+        }
+        return recordBlocks_[static_cast<std::size_t>(index / kRecordsPerBlock)] +
+               index % kRecordsPerBlock;
+    }
     // A new record at the end, or nullptr when memory has run out.
     LineRecord* AppendRecord() {
         if (recordNext_ != recordEnd_) { // room left in the current block

@@ -361,5 +361,20 @@ TEST(Paginate, RecordsLiveInPooledBlocksAndTheBufferIsReleased) {
     EXPECT_EQ(bench.context.blocks.AreasHeld(), 0);
 }
 
+// The release clears what the reads filled: a file of several chunks (the
+// last one short), then a small one read into the same buffer.
+TEST(Paginate, NoTextStaysInTheBufferAfterFilesOfEverySize) {
+    ScanBench bench;
+    for (const std::string& text : {Repeat("a long file's line\n", 5000), Repeat("short\n", 3)}) {
+        ZSourceFile& file = bench.Paginate("r.txt", text, MakeAttributes(kText));
+        ASSERT_EQ(file.PaginationStatus(), 0);
+        const char* buffer = bench.context.sourceIO.Buffer();
+        EXPECT_EQ(std::string(buffer, SourceIO::kBufferSize).find_first_not_of('\0'),
+                  std::string::npos)
+            << text.size() << " bytes";
+        bench.context.sourceIO.ReleaseBuffer();
+    }
+}
+
 } // namespace
 } // namespace marlinde::test
