@@ -17,6 +17,7 @@
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
 #include "history/ZTelltale.h"
+#include "overview/DirectoryPreview.h"
 #include "overview/OverviewWiring.h"
 #include "overview/ScheduleCommands.h"
 #include "overview/ScheduleStatistics.h"
@@ -29,10 +30,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <signal.h>
 #include <string>
@@ -176,7 +179,14 @@ private:
     bool Schedule();
     bool ScheduleDirectory(const std::string& arg, const std::string& path);
     // --recursive: the directory and every directory below it.
-    bool ScheduleTree(const std::string& arg, const std::string& root);
+    bool ScheduleTree(const std::string& arg, const std::string& root, const SourceTree& tree);
+    // The files of the directory `overview` shows that the run schedules,
+    // in order: 0, or the message id of a listing that failed.
+    int ListEntries(ZOverview& overview, const std::string& path,
+                    std::vector<ZFileEntry>& entries) const;
+    // Looks at the directories to come while their turn has not come yet,
+    // so that the workers have their files to paginate meanwhile.
+    void LookAhead();
     bool ScheduleNamedFile(const std::string& arg, const std::string& path);
     // One entry of the current directory; false when the run must stop.
     bool ScheduleOne(const std::string& shown, const ZFileEntry& entry);
@@ -207,12 +217,47 @@ private:
     // Before the overview, so that they outlive the files they paginated.
     std::unique_ptr<PaginationWorkers> workers_;
     std::unique_ptr<ZOverview> overview_;
+    // The directories the run schedules, in order, as far as known before
+    // the first is scheduled; previews_ holds upcoming_[turn_, ahead_).
+    // After the overview, so that they go (and finish their part on the
+    // workers) before it and the workers.
+    std::vector<std::string> upcoming_;
+    std::size_t turn_ = 0;
+    std::size_t ahead_ = 0;
+    std::deque<std::unique_ptr<DirectoryPreview>> previews_;
     bool failed_ = false; // a path could not be used
     int skipped_ = 0;     // files that could not be scheduled
 };
 
 bool BatchRun::Schedule() {
-    for (const std::string& arg : cl_.paths) {
+    // The directories to come are known first, so that each one's files can
+    // be paginated before its turn. Whatever is still being looked at ahead
+    // when scheduling ends is finished then: printing and recording find
+    // the workers idle.
+    struct Finish {
+        std::deque<std::unique_ptr<DirectoryPreview>>& previews;
+        ~Finish() { previews.clear(); }
+    } finish{previews_};
+    std::vector<SourceTree> trees(cl_.paths.size());
+    std::vector<bool> collected(cl_.paths.size(), false);
+    if (workers_ && workers_->Count() > 1) {
+        for (std::size_t i = 0; i < cl_.paths.size(); ++i) {
+            const std::string path = AbsolutePath(cl_.paths[i]);
+            struct stat st;
+            if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                continue;
+            if (cl_.recursive) {
+                trees[i] = CollectSourceTree(path);
+                collected[i] = true;
+                upcoming_.insert(upcoming_.end(), trees[i].directories.begin(),
+                                 trees[i].directories.end());
+            } else {
+                upcoming_.push_back(path);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < cl_.paths.size(); ++i) {
+        const std::string& arg = cl_.paths[i];
         const std::string path = AbsolutePath(arg);
         struct stat st;
         if (::stat(path.c_str(), &st) != 0) {
@@ -224,7 +269,7 @@ bool BatchRun::Schedule() {
         if (!S_ISDIR(st.st_mode))
             go = ScheduleNamedFile(arg, path);
         else if (cl_.recursive)
-            go = ScheduleTree(arg, path);
+            go = ScheduleTree(arg, path, collected[i] ? trees[i] : CollectSourceTree(path));
         else
             go = ScheduleDirectory(arg, path);
         if (!go)
@@ -233,18 +278,8 @@ bool BatchRun::Schedule() {
     return true;
 }
 
-int BatchRun::MakeCurrent(const std::string& path) {
-    return current_.Path() != path ? current_.Set(path) : 0;
-}
-
-bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path) {
-    // Without its history (the telltale's load was given up, and said why)
-    // the run would print or mark pages on a guess: it stops.
-    if (MakeCurrent(path) != 0) {
-        failed_ = true;
-        return false;
-    }
-    std::vector<ZFileEntry> entries;
+int BatchRun::ListEntries(ZOverview& overview, const std::string& path,
+                          std::vector<ZFileEntry>& entries) const {
     int failed = 0;
     if (cl_.all) {
         failed = ZFileEntry::SearchDirectory(path, kAttrReadOnly | kAttrArchive, entries);
@@ -254,29 +289,91 @@ bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path
                              return FileListLess(a, b, byExtension);
                          });
     } else {
-        failed = overview_->FillFileList();
-        entries = overview_->fileList();
+        failed = overview.FillFileList();
+        entries = overview.fileList();
     }
-    if (failed != 0) {
+    if (failed != 0)
+        return failed;
+    std::erase_if(entries,
+                  [](const ZFileEntry& e) { return !e.IsFile() || IsTelltaleFile(e.Text()); });
+    return 0;
+}
+
+void BatchRun::LookAhead() {
+    // Enough files waiting to keep every worker busy while the directory
+    // whose turn it is is scheduled and reported.
+    // A directory's turn waits for its slowest file, so the look goes far
+    // enough for the largest file to have been done long before.
+    const std::size_t wanted = 64 * static_cast<std::size_t>(workers_->Count());
+    std::size_t pending = 0;
+    for (const auto& preview : previews_)
+        pending += preview->FilesPending();
+    while (ahead_ < upcoming_.size() && pending < wanted && previews_.size() < 1024) {
+        const std::string& path = upcoming_[ahead_];
+        auto preview = std::make_unique<DirectoryPreview>(
+            app_, path, *workers_, [&](ZOverview& overview, std::vector<ZFileEntry>& entries) {
+                return ListEntries(overview, path, entries);
+            });
+        pending += preview->Files();
+        previews_.push_back(std::move(preview));
+        ++ahead_;
+    }
+}
+
+int BatchRun::MakeCurrent(const std::string& path) {
+    return current_.Path() != path ? current_.Set(path) : 0;
+}
+
+bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path) {
+    // Its turn: what was looked at ahead for it is taken, and the look goes
+    // on to the directories after it.
+    std::unique_ptr<DirectoryPreview> preview;
+    if (turn_ < upcoming_.size() && upcoming_[turn_] == path) {
+        if (ahead_ > turn_) {
+            preview = std::move(previews_.front());
+            previews_.pop_front();
+        }
+        ++turn_;
+        ahead_ = std::max(ahead_, turn_);
+        LookAhead();
+    }
+    // Without its history (the telltale's load was given up, and said why)
+    // the run would print or mark pages on a guess: it stops.
+    int loaded = 0;
+    const bool adopt = preview && preview->Usable() && current_.Path() != path;
+    if (adopt)
+        loaded = current_.Set(path, preview->TakeTelltale());
+    else
+        loaded = MakeCurrent(path);
+    if (loaded != 0) {
+        failed_ = true;
+        return false;
+    }
+    // The listing made ahead stands when it was made with the settings of
+    // now (over the telltale just adopted).
+    std::vector<ZFileEntry> entries;
+    if (adopt && preview->ListedWith() == DirectoryPreview::ListingSettings(app_)) {
+        entries = preview->Entries();
+    } else if (const int failed = ListEntries(*overview_, path, entries); failed != 0) {
         prompts_.Notify(MessageOf(failed), arg);
         failed_ = true;
         return true;
     }
-    std::erase_if(entries,
-                  [](const ZFileEntry& e) { return !e.IsFile() || IsTelltaleFile(e.Text()); });
     bool go = true;
     bool refusedBefore = prompts_.Refused();
     overview_->ScheduleFiles(
-        entries, workers_.get(), [&](const ZFileEntry& entry, int result, ZScheduledFile* file) {
+        entries, workers_.get(),
+        [&](const ZFileEntry& entry, int result, ZScheduledFile* file) {
             go = Scheduled(JoinShown(arg, entry.Text()), entry, result, file, refusedBefore);
             refusedBefore = prompts_.Refused();
             return go;
-        });
+        },
+        adopt ? preview.get() : nullptr);
     return go;
 }
 
-bool BatchRun::ScheduleTree(const std::string& arg, const std::string& root) {
-    const SourceTree tree = CollectSourceTree(root);
+bool BatchRun::ScheduleTree(const std::string& arg, const std::string& root,
+                            const SourceTree& tree) {
     // A directory below the root is shown as the argument with its relative path.
     auto shown = [&](const std::string& path) {
         return path.size() <= root.size() ? arg : JoinShown(arg, path.substr(root.size() + 1));

@@ -35,6 +35,7 @@ void BlockAllocator::PushFront(FreeNode* node) {
 }
 
 void* BlockAllocator::AllocateBlock() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (freeList_ == nullptr) {
         void* memory = std::aligned_alloc(kAreaSize, kAreaSize);
         if (memory == nullptr) {
@@ -56,6 +57,7 @@ void* BlockAllocator::AllocateBlock() {
 }
 
 void BlockAllocator::FreeBlock(void* block) {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (block == nullptr) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 
 namespace marlinde {
@@ -9,7 +10,10 @@ namespace marlinde {
 // The one application-wide source of 1,024-byte blocks for the per-file pools.
 // Blocks are carved from 16,384-byte areas (sixteen blocks each); returned
 // blocks are kept on a free list and reused first, and an area goes back to the
-// system as soon as all sixteen of its blocks have been returned.
+// system as soon as all sixteen of its blocks have been returned. A worker's
+// allocator is also given blocks back by the thread that schedules the files
+// it paginated while it goes on with others, so each call takes a lock (once
+// per 1,024 bytes, which costs nothing next to filling them).
 class BlockAllocator {
 public:
     static constexpr std::size_t kBlockSize = 1024;
@@ -26,8 +30,14 @@ public:
     void FreeBlock(void* block);
 
     // Areas currently held (the statistics show this count times 16 K).
-    int AreasHeld() const { return static_cast<int>(areas_.size()); }
-    int FreeBlocks() const { return freeCount_; }
+    int AreasHeld() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<int>(areas_.size());
+    }
+    int FreeBlocks() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return freeCount_;
+    }
 
 private:
     // A free block doubles as a node of the doubly linked free list, so that
@@ -46,6 +56,7 @@ private:
         return reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t{kAreaSize} - 1);
     }
 
+    mutable std::mutex mutex_;
     std::unordered_map<std::uintptr_t, Area> areas_;
     FreeNode* freeList_ = nullptr;
     int freeCount_ = 0;

@@ -4,6 +4,8 @@
 #include "engine/ScanState.h"
 #include "engine/SourceIO.h"
 
+#include <atomic>
+
 namespace marlinde {
 
 class UserPrompts;
@@ -17,7 +19,9 @@ struct PaginationContext {
     SourceIO sourceIO;
     ScanState scanState;
     BlockAllocator blocks;
-    int softPageBreaks = 0;              // over all scheduled files
+    // Over all scheduled files; a file paginated on a worker may go (and
+    // take its count away) on another thread while the worker goes on.
+    std::atomic<int> softPageBreaks = 0;
     UserPrompts* prompts = nullptr;      // none: questions are answered No
     ZEditHistory* editHistory = nullptr; // none: page-break edits are not recorded
     bool busy = false;                   // a scan holds the reader and the scan state

@@ -34,32 +34,71 @@ int PaginationWorkers::AreasHeld() const {
 void PaginationWorkers::Run(std::size_t items, const std::function<void(int, std::size_t)>& work) {
     if (items == 0)
         return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    work_ = &work;
-    items_ = items;
-    next_ = 0;
-    finished_ = 0;
+    std::shared_ptr<Batch> batch(new Batch(*this, items, work));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_front(batch);
+    }
     wake_.notify_all();
-    done_.wait(lock, [this] { return finished_ == items_; });
-    work_ = nullptr;
-    items_ = 0;
+    batch->WaitAll();
+}
+
+std::shared_ptr<PaginationWorkers::Batch>
+PaginationWorkers::Submit(std::size_t items, std::function<void(int, std::size_t)> work) {
+    std::shared_ptr<Batch> batch(new Batch(*this, items, std::move(work)));
+    if (items == 0)
+        return batch;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(batch);
+    }
+    wake_.notify_all();
+    return batch;
+}
+
+void PaginationWorkers::Batch::Wait(std::size_t item) {
+    std::unique_lock<std::mutex> lock(owner_.mutex_);
+    owner_.done_.wait(lock, [&] { return item >= items_ || done_[item]; });
+}
+
+void PaginationWorkers::Batch::WaitAll() {
+    std::unique_lock<std::mutex> lock(owner_.mutex_);
+    owner_.done_.wait(lock, [&] { return next_ >= items_ && running_ == 0; });
+}
+
+void PaginationWorkers::Batch::Finish() {
+    std::unique_lock<std::mutex> lock(owner_.mutex_);
+    items_ = std::min(items_, next_); // nothing more is handed out
+    owner_.done_.wait(lock, [&] { return running_ == 0; });
+}
+
+std::size_t PaginationWorkers::Batch::Pending() {
+    std::lock_guard<std::mutex> lock(owner_.mutex_);
+    return items_ > finished_ ? items_ - finished_ : 0;
 }
 
 void PaginationWorkers::Work(int worker) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || next_ < items_; });
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (stopping_)
             return;
-        while (next_ < items_) {
-            const std::size_t item = next_++;
-            const auto* work = work_;
-            lock.unlock();
-            (*work)(worker, item);
-            lock.lock();
-            if (++finished_ == items_)
-                done_.notify_one();
+        const std::shared_ptr<Batch> batch = queue_.front();
+        if (batch->next_ >= batch->items_) { // finished early
+            queue_.pop_front();
+            continue;
         }
+        const std::size_t item = batch->next_++;
+        if (batch->next_ >= batch->items_)
+            queue_.pop_front();
+        ++batch->running_;
+        lock.unlock();
+        batch->work_(worker, item);
+        lock.lock();
+        --batch->running_;
+        ++batch->finished_;
+        batch->done_[item] = true;
+        done_.notify_all();
     }
 }
 

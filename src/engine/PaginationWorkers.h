@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,35 @@ namespace marlinde {
 // files. They ask no questions: their contexts have no prompts.
 class PaginationWorkers {
 public:
+    // Work handed to the workers: work(worker, item) for every item below a
+    // count, each exactly once, on whichever worker is free, in item order.
+    class Batch {
+    public:
+        // Until `item` is done.
+        void Wait(std::size_t item);
+        // Until every item is done.
+        void WaitAll();
+        // No item is started from now on; returns when the started ones are
+        // done (what the items work on may then go).
+        void Finish();
+        // Items not done yet.
+        std::size_t Pending();
+
+    private:
+        friend class PaginationWorkers;
+        Batch(PaginationWorkers& owner, std::size_t items,
+              std::function<void(int, std::size_t)> work)
+            : owner_(owner), items_(items), work_(std::move(work)), done_(items, false) {}
+
+        PaginationWorkers& owner_;
+        std::size_t items_;
+        std::function<void(int, std::size_t)> work_;
+        std::size_t next_ = 0;    // the next item to hand out
+        std::size_t running_ = 0; // items started and not done
+        std::size_t finished_ = 0;
+        std::vector<bool> done_;
+    };
+
     // `threads` of at least 1.
     explicit PaginationWorkers(int threads);
     ~PaginationWorkers();
@@ -31,9 +61,13 @@ public:
     int AreasHeld() const;
 
     // Calls work(worker, item) for every item below `items`, spread over
-    // the workers (each item exactly once, on whichever worker is free);
-    // returns when all are done.
+    // the workers (each item exactly once, on whichever worker is free),
+    // ahead of any work queued before; returns when all are done.
     void Run(std::size_t items, const std::function<void(int worker, std::size_t item)>& work);
+    // The same without waiting, behind the work queued before: the batch
+    // tells when its items are done. Finish it before what the work uses goes.
+    std::shared_ptr<Batch> Submit(std::size_t items,
+                                  std::function<void(int worker, std::size_t item)> work);
 
     // How many threads the batch commands paginate on: MARLINDE_THREADS when
     // it is a number from 1 to 1024, else every core of the machine.
@@ -47,10 +81,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(int, std::size_t)>* work_ = nullptr;
-    std::size_t items_ = 0;
-    std::size_t next_ = 0;     // the next item to hand out
-    std::size_t finished_ = 0; // items done
+    // Batches with items not yet handed out, the first one's first.
+    std::deque<std::shared_ptr<Batch>> queue_;
     bool stopping_ = false;
 };
 

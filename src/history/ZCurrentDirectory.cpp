@@ -62,13 +62,21 @@ void ZCurrentDirectory::RefreshExistence() {
 }
 
 int ZCurrentDirectory::Set(const std::string& path) {
+    return SetAndLoad(path, nullptr);
+}
+
+int ZCurrentDirectory::Set(const std::string& path, ZTelltale& loaded) {
+    return SetAndLoad(path, &loaded);
+}
+
+int ZCurrentDirectory::SetAndLoad(const std::string& path, ZTelltale* read) {
     path_ = Normalize(path.empty() || path[0] == '/' ? path : WorkingDirectory() + "/" + path);
     // A directory this user may not write in can no more hold a telltale than
     // a read-only medium can.
     writable_ = !files_->IsReadOnlyMount(path_) && files_->MayCreateFiles(path_);
     tabSetting_ = DirectoryTab(settings_, path_);
     RefreshExistence();
-    const int loaded = telltale_ ? telltale_->Load() : 0;
+    const int loaded = !telltale_ ? 0 : read ? telltale_->Adopt(*read) : telltale_->Load();
     if (rememberInProfile_)
         settings_.profile().WriteString(kAttributes, "CurDir", path_);
     return loaded;

@@ -28,6 +28,9 @@ public:
     // was turned off). Gives the telltale load's result: 0, or the message
     // id of a load given up.
     int Set(const std::string& path);
+    // The same with the telltale `loaded` read a moment ago (of this
+    // directory, by a telltale of its own) adopted instead of read again.
+    int Set(const std::string& path, ZTelltale& loaded);
     // Off for the command line: a batch run leaves the windows' last
     // directory as it was, and writes no profile per directory it visits.
     void RememberInProfile(bool on) { rememberInProfile_ = on; }
@@ -53,6 +56,8 @@ public:
     static std::string Normalize(const std::string& path);
 
 private:
+    int SetAndLoad(const std::string& path, ZTelltale* read);
+
     FileSettings& settings_;
     TelltaleFileLayer* files_;
     ZTelltale* telltale_ = nullptr;

@@ -162,6 +162,21 @@ int ZTelltale::Load() {
     return 0;
 }
 
+int ZTelltale::Adopt(ZTelltale& loaded) {
+    if (loaded.loadFailure_ != 0 || !loaded.known_ || loaded.imageDirectory_ != directory_.Path())
+        return Load();
+    failure_ = 0;
+    // The records view the image's bytes, which a move keeps where they are.
+    image_ = std::move(loaded.image_);
+    loaded.image_.Clear();
+    imageDirectory_ = directory_.Path();
+    DiscardPending();
+    known_ = true;
+    pendingUnknown_ = false;
+    loadFailure_ = 0;
+    return 0;
+}
+
 TelltaleStatus ZTelltale::Status(const ZFileEntry& file) const {
     const auto key = file.Key();
     const TelltaleRecordView* r = image_.Find(key.data());

@@ -52,6 +52,10 @@ public:
     // (else it is dropped), and no record made until the next good load is
     // written.
     int Load();
+    // Takes what `loaded` (another telltale of this directory, its Load
+    // successful) read, as Load would have read it then; `loaded` is left
+    // empty. 0.
+    int Adopt(ZTelltale& loaded);
     TelltaleStatus Status(const ZFileEntry& file) const;
     // The attributes the file was last printed or updated with, byte for byte.
     std::optional<ExtensionAttributes> StoredAttributes(const ZFileEntry& file) const;

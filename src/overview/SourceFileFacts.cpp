@@ -112,6 +112,11 @@ std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pag
     return file;
 }
 
+void AttachScheduledHistory(ZScheduledFile& file, ZTelltale& telltale) {
+    if (file.source)
+        AttachStoredPages(file, telltale);
+}
+
 PaginationOutcome PaginateScheduled(ZScheduledFile& file, ZTelltale& telltale) {
     AttachStoredPages(file, telltale);
     file.source->Paginate();

@@ -47,6 +47,9 @@ std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pag
 // Paginates (marking the changed pages against the current telltale); gives
 // the pagination status.
 PaginationOutcome PaginateScheduled(ZScheduledFile& file, ZTelltale& telltale);
+// Marks of changed pages from now on look at `telltale` (the one the file
+// was paginated against has handed its records over to it).
+void AttachScheduledHistory(ZScheduledFile& file, ZTelltale& telltale);
 // Paginates again after the file changed on disk (`time` as found now, 0
 // when it is gone).
 PaginationOutcome RepaginateScheduled(ZScheduledFile& file, ZTelltale& telltale,

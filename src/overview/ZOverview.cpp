@@ -10,6 +10,7 @@
 #include "engine/ZSourceFile.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZTelltale.h"
+#include "overview/DirectoryPreview.h"
 #include "overview/SourceFileFacts.h"
 #include "session/ZApp.h"
 
@@ -126,7 +127,7 @@ int ZOverview::SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file,
 }
 
 void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, PaginationWorkers* workers,
-                              const ScheduleReport& report) {
+                              const ScheduleReport& report, DirectoryPreview* preview) {
     // Reported as soon as a few are done, so that a listing keeps flowing.
     constexpr std::size_t kWindow = 512;
     struct Pending {
@@ -135,6 +136,7 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
         std::unique_ptr<ZScheduledFile> file; // to paginate
         ExtensionAttributes attributes;
         PaginationOutcome status;
+        bool paginated = false; // by the preview
     };
     std::size_t next = 0;
     while (next < entries.size()) {
@@ -154,9 +156,16 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
                     if (!p.found) {
                         if (ScheduledAttributesAsk(app_, telltale_, entry))
                             break;
-                        p.file = std::make_unique<ZScheduledFile>();
-                        p.file->entry = entry;
                         p.attributes = ScheduledAttributes(app_, telltale_, entry);
+                        if (preview)
+                            p.file = preview->TakeFile(entry, p.attributes, writable, p.status);
+                        if (p.file) {
+                            p.paginated = true;
+                            AttachScheduledHistory(*p.file, telltale_);
+                        } else {
+                            p.file = std::make_unique<ZScheduledFile>();
+                            p.file->entry = entry;
+                        }
                     }
                 }
                 window.push_back(std::move(p));
@@ -164,17 +173,20 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
             }
             // Each source is made on the context of the worker that
             // paginates it, and keeps it.
-            workers->Run(window.size(), [&](int worker, std::size_t i) {
-                Pending& p = window[i];
-                if (!p.file)
-                    return;
-                PaginationContext& context = workers->Context(worker);
-                p.file->source =
-                    std::make_unique<ZSourceFile>(context, path, p.entry->Text(), p.attributes);
-                p.file->source->SetDirectoryWritable(writable);
-                p.status = PaginateScheduled(*p.file, telltale_);
-                CloseScheduledSource(context);
-            });
+            const bool toDo = std::any_of(window.begin(), window.end(),
+                                          [](const Pending& p) { return p.file && !p.paginated; });
+            if (toDo)
+                workers->Run(window.size(), [&](int worker, std::size_t i) {
+                    Pending& p = window[i];
+                    if (!p.file || p.paginated)
+                        return;
+                    PaginationContext& context = workers->Context(worker);
+                    p.file->source =
+                        std::make_unique<ZSourceFile>(context, path, p.entry->Text(), p.attributes);
+                    p.file->source->SetDirectoryWritable(writable);
+                    p.status = PaginateScheduled(*p.file, telltale_);
+                    CloseScheduledSource(context);
+                });
         }
         for (Pending& p : window) {
             ZScheduledFile* scheduled = nullptr;

@@ -12,6 +12,7 @@
 
 namespace marlinde {
 
+class DirectoryPreview;
 class PaginationWorkers;
 class UserPrompts;
 class ZApp;
@@ -53,8 +54,11 @@ public:
     // needs a question are paginated on them at once; the results, the
     // questions and their order stay those of one ScheduleFile after the
     // other. The files paginated there keep the workers' contexts.
+    // With `preview` (whose telltale the current directory adopted), the
+    // files it paginated are taken as they are where their entry and
+    // attributes still match.
     void ScheduleFiles(const std::vector<ZFileEntry>& entries, PaginationWorkers* workers,
-                       const ScheduleReport& report);
+                       const ScheduleReport& report, DirectoryPreview* preview = nullptr);
 
     ZScheduleDirectory* FindScheduleDirectory(const std::string& path) const {
         return schedule_.FindScheduleDirectory(path);

@@ -2,7 +2,7 @@
 # The batch commands give the same with one thread as with several: --status,
 # --stats (but for time and memory), --show, the telltale bytes and the PDF
 # text over a directory of many files (the samples many times over, plus a
-# binary, an empty and a blank file).
+# binary, an empty and a blank file), and over a tree of directories.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.inc"
 export TZ=UTC LC_ALL=C
@@ -55,13 +55,72 @@ snapshot_run() {
     unset MARLINDE_THREADS
 }
 
+# The same over a tree of directories (--recursive) and over directories
+# named one by one, whose files the workers take ahead of their turn: a
+# directory printed before, one whose telltale is damaged (its message comes
+# in its place among the others), a binary file, many small directories.
+tree_run() {
+    local threads=$1 dest="$work/tree-$1" tree="$work/tree"
+    rm -rf "$tree" "$dest" "$MARLINDE_INI"
+    mkdir -p "$dest"
+    local d i f
+    for d in . a a/b a/b/c d e f g h i j k l; do
+        mkdir -p "$tree/$d"
+        i=0
+        for f in "$src"/samples/*; do
+            i=$((i + 1))
+            case "$d" in a/b/c | g) ;; *) [ $((i % 2)) -eq 0 ] || continue ;; esac
+            cp "$f" "$tree/$d/$(basename "$f")"
+        done
+    done
+    printf 'int x;\0\1\2 binary\n' >"$tree/e/binary.c"
+    : >"$tree/f/empty.c"
+    touch -d '2020-01-02 03:04:05' $(find "$tree" -type f)
+    export MARLINDE_THREADS=$threads
+    run --print "$tree/d" --output "$work/d.pdf" --yes
+    printf 'not a telltale file at all' >"$tree/h/marlinde.tta"
+    run --status -r "$tree"
+    printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status"
+    run --stats -r "$tree"
+    printf '%s\n' "$out" | grep -v '^Pagination time\|^Pagination area' >"$dest/stats"
+    run --status "$tree/l" "$tree/a/b/c" "$tree/d" "$tree/h" "$tree/a"
+    printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status-named"
+    run --print -r "$tree" --output "$work/t.pdf" --yes --precis
+    printf '%s %s\n%s\n' "$rc" "$out" "$err" | sed "s|$work|WORK|g" >"$dest/print"
+    pdftotext -layout "$work/t.pdf" "$dest/print.txt"
+    printf '/* one more line */\n' >>"$tree/a/b/lines.c"
+    touch -d '2020-02-03 04:05:06' "$tree/a/b/lines.c"
+    run --update -r "$tree" --yes
+    printf '%s %s\n%s\n' "$rc" "$out" "$err" | sed "s|$work|WORK|g" >"$dest/update"
+    for d in . a a/b a/b/c d e f g h i j k l; do
+        if [ -f "$tree/$d/marlinde.tta" ]; then
+            normalized "$tree/$d/marlinde.tta" "$dest/telltale-${d//\//_}"
+        fi
+    done
+    unset MARLINDE_THREADS
+}
+
 snapshot_run 1
 snapshot_run 8
+tree_run 1
+tree_run 8
+check "the tree's status names every directory" \
+    test "$(grep -c '^WORK/tree/.*  ' "$work/tree-1/status")" -ge 40
+check "the tree printed pages" test -s "$work/tree-1/print.txt"
+for f in "$work"/tree-1/*; do
+    f=${f##*/}
+    check "the tree's $f is the same with 1 and 8 threads" cmp -s "$work/tree-1/$f" "$work/tree-8/$f"
+done
+check "each directory of the tree has its telltale" \
+    test "$(ls "$work"/tree-1/telltale-* | wc -l)" -eq 13
 check "one thread printed pages" test -s "$work/out-1/print.txt"
 check "the status lists every file" test "$(grep -c '^WORK/many/' "$work/out-1/status")" -ge 210
 for f in status stats print print.txt telltale status-edited telltale-updated show; do
     check "$f is the same with 1 and 8 threads" cmp -s "$work/out-1/$f" "$work/out-8/$f"
 done
-if [ "$failures" -ne 0 ]; then diff -r "$work/out-1" "$work/out-8" | head -20; fi
+if [ "$failures" -ne 0 ]; then
+    diff -r "$work/out-1" "$work/out-8" | head -20
+    diff -r "$work/tree-1" "$work/tree-8" | head -20
+fi
 
 finish

@@ -6,20 +6,22 @@
 #include "engine/PaginationWorkers.h"
 #include "engine/ZPageIterator.h"
 #include "engine/ZSourceFile.h"
+#include "overview/DirectoryPreview.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace marlinde::test {
 namespace {
 
-// Every file of the current directory, in list order, whatever its extension.
-std::vector<ZFileEntry> Listing(OverviewHarness& h) {
+// Every file of a directory, in list order, whatever its extension.
+std::vector<ZFileEntry> Listing(const std::string& path) {
     std::vector<ZFileEntry> entries;
-    ZFileEntry::SearchDirectory(h.current->Path(), kAttrReadOnly | kAttrArchive, entries);
+    ZFileEntry::SearchDirectory(path, kAttrReadOnly | kAttrArchive, entries);
     std::erase_if(entries, [](const ZFileEntry& e) {
         return e.Text() == "marlinde.tta" || e.Text() == "autosave.tta";
     });
@@ -29,12 +31,19 @@ std::vector<ZFileEntry> Listing(OverviewHarness& h) {
     return entries;
 }
 
+std::vector<ZFileEntry> Listing(OverviewHarness& h) {
+    return Listing(h.current->Path());
+}
+
 // What scheduling told and asked, one line each, in order.
-std::vector<std::string> ScheduleAll(OverviewHarness& h, PaginationWorkers* workers) {
+std::vector<std::string> ScheduleAll(OverviewHarness& h, PaginationWorkers* workers,
+                                     const std::vector<ZFileEntry>& entries,
+                                     DirectoryPreview* preview = nullptr) {
     std::vector<std::string> seen;
     h.prompts.Clear();
     h.overview->ScheduleFiles(
-        Listing(h), workers, [&](const ZFileEntry& entry, int result, ZScheduledFile* file) {
+        entries, workers,
+        [&](const ZFileEntry& entry, int result, ZScheduledFile* file) {
             std::string line = entry.Text() + " " + std::to_string(result);
             for (const auto& q : h.prompts.questions())
                 line += " asked " + std::to_string(q.messageId) + ":" + q.arg1;
@@ -53,8 +62,13 @@ std::vector<std::string> ScheduleAll(OverviewHarness& h, PaginationWorkers* work
             }
             seen.push_back(line);
             return true;
-        });
+        },
+        preview);
     return seen;
+}
+
+std::vector<std::string> ScheduleAll(OverviewHarness& h, PaginationWorkers* workers) {
+    return ScheduleAll(h, workers, Listing(h));
 }
 
 TEST(ScheduleFiles, WorkersGiveWhatOneFileAfterTheOtherGives) {
@@ -97,6 +111,86 @@ TEST(ScheduleFiles, WorkersGiveWhatOneFileAfterTheOtherGives) {
     EXPECT_EQ(again[0].find("asked"), std::string::npos) << again[0];
     EXPECT_EQ(h.overview->schedule().FileCount(), 121u);
     h.overview->schedule().Clear();
+}
+
+// Directories looked at ahead of their turn (their files paginated on the
+// workers while the directories before them are scheduled) give what each
+// directory scheduled in its turn gives: a directory printed before, one
+// whose file changed since, one with a file whose category is asked (the
+// look ahead stops there, and the question comes in its turn), one whose
+// telltale is damaged (read in its turn, where its message belongs).
+TEST(ScheduleFiles, DirectoriesLookedAtAheadGiveWhatEachInTurnGives) {
+    OverviewHarness h;
+    std::vector<std::string> dirs;
+    for (int d = 0; d < 8; ++d) {
+        const std::string dir = "d" + std::to_string(d);
+        dirs.push_back(h.Path(dir));
+        h.Dir(dir);
+        for (int i = 0; i < 3 + 5 * d; ++i)
+            h.Write(dir + "/c" + std::to_string(i) + ".c",
+                    OverviewHarness::CSource(10 + 53 * i + d, {{7, "/** Part " + dir + " */"}}));
+    }
+    h.Write("d3/odd.xyz", "what is it?\n");
+    h.Write("d3/zz.c", OverviewHarness::CSource(40));
+    h.current->Set(dirs[2]);
+    for (int i = 0; i < 13; ++i)
+        ASSERT_EQ(h.overview->ScheduleFile(h.Entry("c" + std::to_string(i) + ".c")), 0);
+    ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
+    h.overview->schedule().Clear();
+    h.Write("d2/c4.c", OverviewHarness::CSource(99), 10);
+    h.Write("d5/marlinde.tta", "not a telltale file");
+    h.prompts.SetDefaultAnswer(PromptAnswer::Cancel);
+
+    std::vector<std::string> inTurn;
+    for (const std::string& dir : dirs) {
+        h.prompts.Clear();
+        h.current->Set(dir);
+        inTurn.push_back("dir " + dir + " " + std::to_string(h.prompts.questions().size()));
+        for (const std::string& line : ScheduleAll(h, nullptr))
+            inTurn.push_back(line);
+    }
+    h.overview->schedule().Clear();
+    // Other damaged bytes, so that the damage is told again.
+    h.Write("d5/marlinde.tta", "not a telltale file either");
+
+    PaginationWorkers workers(4);
+    std::vector<std::unique_ptr<DirectoryPreview>> previews;
+    for (const std::string& dir : dirs)
+        previews.push_back(std::make_unique<DirectoryPreview>(
+            *h.app, dir, workers, [&dir](ZOverview&, std::vector<ZFileEntry>& entries) {
+                entries = Listing(dir);
+                return 0;
+            }));
+    EXPECT_FALSE(previews[5]->Usable()); // its damage is reported in its turn
+    std::vector<std::string> ahead;
+    std::size_t taken = 0;
+    for (std::size_t d = 0; d < dirs.size(); ++d) {
+        DirectoryPreview* preview = previews[d].get();
+        h.prompts.Clear();
+        const bool adopt = preview && preview->Usable();
+        if (adopt)
+            h.current->Set(dirs[d], preview->TakeTelltale());
+        else
+            h.current->Set(dirs[d]);
+        ahead.push_back("dir " + dirs[d] + " " + std::to_string(h.prompts.questions().size()));
+        const std::vector<ZFileEntry> entries = adopt ? preview->Entries() : Listing(h);
+        for (const std::string& line : ScheduleAll(h, &workers, entries, adopt ? preview : nullptr))
+            ahead.push_back(line);
+        if (adopt)
+            taken += preview->Taken();
+        // The directories after this one are still at work while a later
+        // turn throws away what it did not take.
+        if (d == 4)
+            previews[6].reset();
+    }
+    // All but those of d5 (damaged), d6 (thrown away) and what follows the
+    // question in d3 were paginated ahead.
+    EXPECT_EQ(taken, 3u + 8 + 13 + 18 + 23 + 38);
+    EXPECT_EQ(ahead.size(), inTurn.size());
+    for (std::size_t i = 0; i < std::min(ahead.size(), inTurn.size()); ++i)
+        ASSERT_EQ(ahead[i], inTurn[i]) << "line " << i;
+    h.overview->schedule().Clear();
+    previews.clear();
 }
 
 TEST(PaginationWorkers, RunGivesEveryItemOnceAndThreadsComeFromTheEnvironment) {

@@ -367,7 +367,7 @@ TEST(Paginate, NoTextStaysInTheBufferAfterFilesOfEverySize) {
     ScanBench bench;
     for (const std::string& text : {Repeat("a long file's line\n", 5000), Repeat("short\n", 3)}) {
         ZSourceFile& file = bench.Paginate("r.txt", text, MakeAttributes(kText));
-        ASSERT_EQ(file.PaginationStatus(), 0);
+        ASSERT_TRUE(file.PaginationStatus().Paginated());
         const char* buffer = bench.context.sourceIO.Buffer();
         EXPECT_EQ(std::string(buffer, SourceIO::kBufferSize).find_first_not_of('\0'),
                   std::string::npos)
