@@ -53,6 +53,16 @@ bool NoHardLinks(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == EXDEV;
 }
 
+// A copy of a record's page entries; none without a record.
+std::unique_ptr<ZPageEntryIterator> PagesOf(const TelltaleRecordView* r) {
+    if (!r)
+        return nullptr;
+    std::vector<PageEntry> entries(r->pageCount());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = PageEntry{r->page(i), r->signature(i)};
+    return std::make_unique<PageEntryList>(std::move(entries));
+}
+
 } // namespace
 
 ZTelltale::ZTelltale(ZCurrentDirectory& directory, UserPrompts& prompts,
@@ -80,16 +90,21 @@ bool ZTelltale::RetryAfter(int error, const std::string& path) {
     return false;
 }
 
+int ZTelltale::WaitForLock(DirectoryLock& lock, const std::string& directory) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(lockPatienceMs_);
+    int error;
+    // Another Marlinde holds the lock only for the length of one read or
+    // write: a moment's patience spares the user a question.
+    while ((error = lock.TryLock(directory)) == EWOULDBLOCK &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return error;
+}
+
 bool ZTelltale::AcquireLock(DirectoryLock& lock) {
     for (;;) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(lockPatienceMs_);
-        int error;
-        // Another Marlinde holds the lock only for the length of one read or
-        // write: a moment's patience spares the user a question.
-        while ((error = lock.TryLock(directory_.Path())) == EWOULDBLOCK &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const int error = WaitForLock(lock, directory_.Path());
         if (error == 0)
             return true;
         if (!RetryAfter(error, directory_.TelltalePath()))
@@ -111,7 +126,7 @@ bool ZTelltale::ReadFromDisk(TelltaleImage& image, bool& existed) {
             existed = true;
             image.Parse(std::move(bytes));
             if (image.damaged())
-                ReportDamage(image, path);
+                ReportDamage(image, path, reportedDamage_);
             return true;
         }
         if (!RetryAfter(error, path))
@@ -119,17 +134,27 @@ bool ZTelltale::ReadFromDisk(TelltaleImage& image, bool& existed) {
     }
 }
 
-void ZTelltale::ReportDamage(const TelltaleImage& image, const std::string& path) {
+void ZTelltale::ReportDamage(const TelltaleImage& image, const std::string& path,
+                             std::string& reported) {
     // Once per damaged file: the same bytes read again are not reported again.
     uint32_t h = 2166136261u;
     for (uint8_t b : image.bytes())
         h = (h ^ b) * 16777619u;
     const std::string stamp =
         path + '\n' + std::to_string(image.bytes().size()) + '\n' + std::to_string(h);
-    if (stamp == reportedDamage_)
+    if (stamp == reported)
         return;
-    reportedDamage_ = stamp;
+    reported = stamp;
     prompts_.Notify(MessageId::TelltaleDamaged, path);
+}
+
+void ZTelltale::ReportUnreadable(int error, const std::string& path) {
+    // Every page-break edit marks again: one message, not one per edit.
+    const std::string stamp = path + '\n' + std::to_string(error);
+    if (stamp == reportedElsewhere_)
+        return;
+    reportedElsewhere_ = stamp;
+    prompts_.Notify(MessageOf(MessageForErrno(error != 0 ? error : EIO)), path);
 }
 
 int ZTelltale::Load() {
@@ -198,13 +223,53 @@ std::optional<ExtensionAttributes> ZTelltale::StoredAttributes(const ZFileEntry&
 
 std::unique_ptr<ZPageEntryIterator> ZTelltale::StoredPages(const ZFileEntry& file) const {
     const auto key = file.Key();
-    const TelltaleRecordView* r = image_.Find(key.data());
-    if (!r)
+    return PagesOf(image_.Find(key.data()));
+}
+
+std::unique_ptr<ZPageEntryIterator> ZTelltale::StoredPagesIn(const std::string& directory,
+                                                             const ZFileEntry& file) {
+    if (directory == imageDirectory_)
+        return StoredPages(file);
+    const std::string path = directory.empty() || directory.back() == '/'
+                                 ? directory + "marlinde.tta"
+                                 : directory + "/marlinde.tta";
+    TelltaleFileLayer& files = directory_.files();
+    if (!files.Exists(path))
+        return nullptr; // no history there
+    // Only read: a failure gives no record, which prints more and never less,
+    // so it does not end the program as a failed load or write does. A lock
+    // held by another program is asked about as everywhere.
+    DirectoryLock lock(files);
+    for (;;) {
+        const int error = WaitForLock(lock, directory);
+        if (error == 0)
+            break;
+        if (error != EWOULDBLOCK) {
+            ReportUnreadable(error, path);
+            return nullptr;
+        }
+        if (!RetryOrCancel(path))
+            return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    const int error = files.ReadFile(path, bytes, kReadLimit);
+    lock.Release();
+    if (error == ENOENT)
         return nullptr;
-    std::vector<PageEntry> entries(r->pageCount());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i] = PageEntry{r->page(i), r->signature(i)};
-    return std::make_unique<PageEntryList>(std::move(entries));
+    if (error != 0) {
+        ReportUnreadable(error, path);
+        return nullptr;
+    }
+    TelltaleImage image;
+    image.Parse(std::move(bytes));
+    if (image.damaged()) {
+        // Its intact records may still be the file's, but nothing of it is
+        // trusted to pass a page over.
+        ReportDamage(image, path, reportedElsewhere_);
+        return nullptr;
+    }
+    const auto key = file.Key();
+    return PagesOf(image.Find(key.data()));
 }
 
 void ZTelltale::Record(const ZFileEntry& file, const ExtensionAttributes& attributes,

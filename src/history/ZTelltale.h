@@ -63,6 +63,13 @@ public:
     std::unique_ptr<ZPageEntryIterator> StoredPages(const ZFileEntry& file) const;
     // The directory whose records are held (the current one once loaded).
     const std::string& heldDirectory() const { return imageDirectory_; }
+    // The stored record's page entries in the telltale file of `directory`,
+    // which need not be current: read under that directory's lock, with
+    // nothing kept and nothing written. None without a record, and none when
+    // that file is damaged or cannot be read (said once): every page then
+    // counts as changed. Asks, and is meant only for, the program's thread.
+    std::unique_ptr<ZPageEntryIterator> StoredPagesIn(const std::string& directory,
+                                                      const ZFileEntry& file);
 
     // Makes a pending record for a paginated file from its pages now, the pages
     // just printed (or marked up to date) and the stored record.
@@ -104,10 +111,15 @@ private:
     // other failure shows the message for its errno and is given up as
     // Cancel gives it up. failure_ says why it was given up.
     bool RetryAfter(int error, const std::string& path);
+    // One lock of `directory`, waiting a moment while another holds it: 0
+    // or the errno of the last attempt.
+    int WaitForLock(DirectoryLock& lock, const std::string& directory);
     bool AcquireLock(DirectoryLock& lock);
     // Reads marlinde.tta under the lock; false when given up.
     bool ReadFromDisk(TelltaleImage& image, bool& existed);
-    void ReportDamage(const TelltaleImage& image, const std::string& path);
+    void ReportDamage(const TelltaleImage& image, const std::string& path, std::string& reported);
+    // A failure reading another directory's telltale, said once in a row.
+    void ReportUnreadable(int error, const std::string& path);
     // The complete new file under its temporary name; false when given up.
     bool ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks,
                           const std::string& tempPath, unsigned mode);
@@ -132,6 +144,8 @@ private:
     // stored record: it knows nothing that could remove one.
     std::vector<std::array<uint8_t, telltale::kKeySize>> blindEmpty_;
     std::string reportedDamage_;
+    // The last trouble said of another directory's telltale file.
+    std::string reportedElsewhere_;
 };
 
 } // namespace marlinde

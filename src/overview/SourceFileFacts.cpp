@@ -21,22 +21,20 @@ std::uint32_t Clamp(long long v) {
     return v < 0 ? 0u : static_cast<std::uint32_t>(v);
 }
 
-// Pagination marks the changed pages against the record the telltale of the
-// file's directory holds for it; the caller makes that directory current.
+// Changed pages are marked against the record the telltale of the file's own
+// directory holds for it: the one held while that directory is current (as
+// it is for every pagination, also on workers), else that directory's file
+// read for the purpose (a page break edited with the overview elsewhere),
+// never a namesake's record in the directory shown.
 void AttachStoredPages(ZScheduledFile& file, ZTelltale& telltale) {
     // Two pointers: small enough for the lookup to need no memory of its own
     // (the key it looks up never changes while the file is scheduled).
     ZTelltale* history = &telltale;
     const ZScheduledFile* scheduled = &file;
     file.source->SetStoredPagesLookup([history, scheduled] {
-        // Marked while another directory is current (a page break edited
-        // with the overview elsewhere): a namesake's record there says
-        // nothing of this file, so every page counts as changed rather
-        // than a changed one be passed over.
-        if (scheduled->directory != nullptr &&
-            scheduled->directory->path != history->heldDirectory())
-            return std::unique_ptr<ZPageEntryIterator>();
-        return history->StoredPages(scheduled->entry);
+        if (scheduled->directory == nullptr)
+            return history->StoredPages(scheduled->entry);
+        return history->StoredPagesIn(scheduled->directory->path, scheduled->entry);
     });
 }
 

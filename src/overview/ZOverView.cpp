@@ -990,13 +990,11 @@ CommandResult ZOverView::UpdateFromEditor(ZScheduledFile& file, FileCommandHooks
 CommandResult ZOverView::FallbackFromEditor(ZScheduledFile& file, FileCommandHooks& hooks) {
     const CommandResult result = FallbackTelltale(CommandContext());
     if (result == CommandResult::Done) {
-        // The file's pages to print follow the telltale put back, when that
-        // is its own directory's; another directory's history says nothing
-        // about it.
-        if (file.directory != nullptr && file.directory->path == app_.currentDirectory().Path()) {
-            RemarkScheduledFile(file, app_.telltale());
-            hooks.Refresh();
-        }
+        // The file's pages to print follow its own directory's telltale:
+        // the one put back, or (the overview showing another directory)
+        // its own as it is, which the fallback did not touch.
+        RemarkScheduledFile(file, app_.telltale());
+        hooks.Refresh();
         FillFileListBox();
         AfterEditorCommand(file);
     }

@@ -1,10 +1,17 @@
 #include "overview/OverviewHarness.h"
 
 #include "app/CommandIds.h"
+#include "app/Messages.h"
 #include "engine/ZSourceFile.h"
 #include "overview/ScheduleStatistics.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace marlinde::test {
 namespace {
@@ -280,27 +287,108 @@ TEST(ScheduleCommands, OneFilePrintWarnsThenConfirmsAndRecordsInItsOwnDirectory)
     EXPECT_EQ(printer.jobs, 1);
 }
 
-TEST(ScheduleCommands, AFileLaidOutAgainWhileAnotherDirectoryIsShownIsNotMatchedToANamesake) {
-    OverviewHarness h;
-    h.Dir("other");
-    // other/a.c was recorded as it was; it has changed since. src/a.c, of
-    // the same name, is recorded as other/a.c is now.
-    h.Write("other/a.c", OverviewHarness::CSource(10), 200);
-    ASSERT_EQ(h.Schedule("other", "a.c"), 0);
-    ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
-    h.Write("other/a.c", OverviewHarness::CSource(12));
-    h.Write("src/a.c", OverviewHarness::CSource(12));
-    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
-    ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
-    ASSERT_EQ(h.Schedule("other", "a.c"), 0);
-    ZScheduledFile& file = *h.Scheduled("other", "a.c");
-    const std::uint32_t changed = ScheduledPagesToPrint(file);
-    ASSERT_GT(changed, 0u);
-    // Marked again (as every page-break edit does) with src shown: src's
-    // record of its own a.c must not hide other/a.c's changes.
-    h.current->Set(h.Path("src"));
-    file.source->MarkChangedPages();
-    EXPECT_GE(ScheduledPagesToPrint(file), changed);
+// The real file layer, except that one file cannot be read.
+class UnreadableFile : public TelltaleFileLayer {
+public:
+    std::string path;
+    int ReadFile(const std::string& p, std::vector<uint8_t>& bytes, std::size_t limit) override {
+        if (p == path) {
+            bytes.clear();
+            return EIO;
+        }
+        return TelltaleFileLayer::ReadFile(p, bytes, limit);
+    }
+};
+
+TEST(ScheduleCommands, AFileMarkedAgainWhileAnotherDirectoryIsShownGoesByItsOwnDirectorysRecord) {
+    enum class Own { Intact, Missing, Damaged, Unreadable, Locked };
+    struct Case {
+        Own own;
+        std::uint32_t toPrint; // of 3 pages, one changed since its record
+        int said;              // the message shown, naming other's telltale
+    };
+    const Case cases[] = {
+        {Own::Intact, 1, 0},
+        {Own::Missing, 3, 0},
+        {Own::Damaged, 3, ZTelltale::kDamagedMessage},
+        {Own::Unreadable, 3, MessageForErrno(EIO)},
+        {Own::Locked, 3, ZTelltale::kNotAvailableMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.own));
+        UnreadableFile layer;
+        OverviewHarness h;
+        h.Dir("other");
+        // other/a.c was recorded as it was; its second page has changed
+        // since. src/a.c, of the same name, is recorded as other/a.c is now.
+        const std::string text = OverviewHarness::CSource(150);
+        h.Write("other/a.c", text, 200);
+        ASSERT_EQ(h.Schedule("other", "a.c"), 0);
+        ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
+        h.Write("other/a.c", EditLine(text, 70));
+        h.Write("src/a.c", EditLine(text, 70));
+        ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+        ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
+        ASSERT_EQ(h.Schedule("other", "a.c"), 0);
+        ZScheduledFile& file = *h.Scheduled("other", "a.c");
+        ASSERT_EQ(ScheduledPageCount(file), 3u);
+        ASSERT_EQ(ScheduledPagesToPrint(file), 1u);
+
+        const std::string own = h.Path("other/marlinde.tta");
+        int other = -1;
+        switch (c.own) {
+        case Own::Intact:
+            break;
+        case Own::Missing:
+            std::filesystem::remove(own);
+            break;
+        case Own::Damaged:
+            // A block past the end after the intact one that holds a.c.
+            std::ofstream(own, std::ios::binary | std::ios::app) << std::string("\xff\xff\0\0", 4);
+            break;
+        case Own::Unreadable:
+            layer.path = own;
+            h.current->SetFileLayer(layer);
+            break;
+        case Own::Locked:
+            other = ::open(h.Path("other").c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+            h.telltale->SetLockPatience(0);
+            break;
+        }
+        h.current->Set(h.Path("src"));
+        const std::string ownBytes = h.Bytes("other/marlinde.tta");
+        const std::string shownBytes = h.Bytes("src/marlinde.tta");
+        const std::string shownAutosave = h.Bytes("src/autosave.tta");
+        const bool ownAutosave = h.Exists("other/autosave.tta");
+        h.prompts.Clear();
+        if (c.own == Own::Locked)
+            h.prompts.QueueAnswer(PromptAnswer::Cancel); // Cancel is held back here
+
+        // Marked again (as every page-break edit does) with src shown: the
+        // record of other's own telltale decides, src's namesake nothing;
+        // without a sound one every page prints.
+        file.source->MarkChangedPages();
+        EXPECT_EQ(ScheduledPagesToPrint(file), c.toPrint);
+        if (c.said == 0) {
+            EXPECT_TRUE(h.prompts.questions().empty());
+        } else {
+            ASSERT_EQ(h.prompts.questions().size(), 1u);
+            EXPECT_EQ(h.prompts.questions()[0].messageId, c.said);
+            EXPECT_EQ(h.prompts.questions()[0].arg1, own);
+            // Said once, not at every edit (the lock is asked about again).
+            file.source->MarkChangedPages();
+            EXPECT_EQ(h.prompts.questions().size(), c.own == Own::Locked ? 2u : 1u);
+        }
+        // Only read: neither directory's telltale nor fallback copy changed.
+        EXPECT_EQ(h.Bytes("other/marlinde.tta"), ownBytes);
+        EXPECT_EQ(h.Exists("other/autosave.tta"), ownAutosave);
+        EXPECT_EQ(h.Bytes("src/marlinde.tta"), shownBytes);
+        EXPECT_EQ(h.Bytes("src/autosave.tta"), shownAutosave);
+        EXPECT_EQ(h.current->Path(), h.Path("src"));
+        if (other >= 0)
+            ::close(other);
+    }
 }
 
 TEST(ScheduleCommands, UpdateAfterSavingEditsRecordsTheFileAsItIsNow) {
