@@ -233,16 +233,17 @@ CairoRenderFaces::CairoRenderFaces() {
 
 CairoRenderFaces& CairoRenderFaces::Acquire() {
     // Never destroyed: Cairo may hold their faces beyond any document.
-    static std::vector<CairoRenderFaces*> sets;
+    // The list too stays to the end, so that the sets are never lost.
+    static auto* sets = new std::vector<CairoRenderFaces*>;
     std::lock_guard lock(renderFacesMutex);
-    for (CairoRenderFaces* set : sets)
+    for (CairoRenderFaces* set : *sets)
         if (!set->held_) {
             set->held_ = true;
             return *set;
         }
-    sets.push_back(new CairoRenderFaces);
-    sets.back()->held_ = true;
-    return *sets.back();
+    sets->push_back(new CairoRenderFaces);
+    sets->back()->held_ = true;
+    return *sets->back();
 }
 
 void CairoRenderFaces::Release() {
