@@ -5,9 +5,9 @@ namespace marlinde {
 AsmScanner::AsmScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
     // The text options mean nothing here; a stray byte must not switch them on.
     languageOptions_ = 0;
-}
-
-void AsmScanner::beginScan() {
+    // No bold lines: headings are found by the words of their topic's title
+    // (set here, not when a scan begins, so a scanner made again for display
+    // draws as the scanning one did).
     boldLength_ = -1;
 }
 

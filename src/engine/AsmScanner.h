@@ -11,7 +11,6 @@ class AsmScanner : public Scanner {
 public:
     AsmScanner(ZSourceFile& owner, ScanState& state);
 
-    void beginScan() override;
     LineKind displayKind(LineKind kind, const char*& text, const TitleContext& context) override;
     bool canUpdate() const override;
 };

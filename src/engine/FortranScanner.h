@@ -20,6 +20,7 @@ public:
     FortranScanner(ZSourceFile& owner, ScanState& state);
     void scanLine(char* text) override;
     std::string markerLeader() const override;
+    bool HoldsFileState() const override { return true; } // where the free form starts
 
     // File offset of the free-form directive line, kNoFreeForm while none,
     // -1 when the whole file is in the free form.

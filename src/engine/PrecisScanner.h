@@ -18,6 +18,7 @@ public:
     bool canUpdate() const override;
     bool isEditable() const override;
     std::string printName() const override;
+    bool HoldsFileState() const override { return true; } // the temporary text
 
     // The temporary text, empty when there is none.
     const std::string& TemporaryPath() const { return tempPath_; }

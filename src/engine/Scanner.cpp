@@ -67,7 +67,8 @@ Scanner::Scanner(ZSourceFile& owner, ScanState& state) : owner_(owner), state_(s
         codeStops_.Add(static_cast<unsigned char>(std::toupper(first)));
         codeStops_.Add(static_cast<unsigned char>(std::tolower(first)));
     }
-    state_.Clear();
+    // The scan state is left alone: a scanner made again for a display read
+    // may be made while another file's scan holds it.
 }
 
 Scanner::~Scanner() = default;

@@ -120,6 +120,12 @@ public:
     virtual int trailerLength(const char* line, int last) const; // slot 13
     virtual bool usesBlockMarkers() const;                       // slot 14
 
+    // Whether the scan left something in the scanner that display, printing
+    // or writing markers need (a temporary input, a place the form changes).
+    // A scanner that holds nothing of the file may go once the file is
+    // scanned and be made again when a line is read.
+    virtual bool HoldsFileState() const { return false; }
+
     // Longest marker line formatMarker writes.
     static constexpr int kMaxMarkerLength = 300;
     // The marker line for `node` (CR LF included) into `buffer`

@@ -127,6 +127,7 @@ void ZSourceFile::PrepareScan() {
     editsPending_ = false; // the breaks are read from the file again
     ResetPageModel();
     scanner_.reset(); // its title cache points into the node pool
+    scannerDue_ = false;
     firstBreak_ = lastBreak_ = nullptr;
     recordPool_.Clear();
     nodePool_.Clear();
@@ -139,7 +140,33 @@ void ZSourceFile::PrepareScan() {
     paginationTime_ = 0;
     lastReadAddress_ = 0;
     AppendBreak(-1, kTopicBreak, UpperCaseTitle(directory_), 0);
+    context_.scanState.Clear();
     scanner_ = MakeScanner(attributes_.formatKind(), *this, context_.scanState);
+}
+
+Scanner* ZSourceFile::GetScanner() const {
+    if (scanner_ == nullptr && scannerDue_) {
+        // Made as the scan made it: from the file's attributes, which change
+        // only with a new pagination.
+        scanner_ = MakeScanner(attributes_.formatKind(), const_cast<ZSourceFile&>(*this),
+                               context_.scanState);
+    }
+    return scanner_.get();
+}
+
+void ZSourceFile::ReleaseScanner() {
+    if (scanner_ == nullptr || scanner_->HoldsFileState()) {
+        return;
+    }
+    const Scanner& s = *scanner_;
+    facts_.codeLines = s.CodeLines();
+    facts_.commentLines = s.CommentLines();
+    facts_.lineWidth = static_cast<std::uint16_t>(s.LineWidth());
+    facts_.linesPerPage = static_cast<std::uint16_t>(s.LinesPerPage());
+    facts_.suppressesHeader = s.suppressesHeader();
+    facts_.keepsInitialBlanks = s.keepsInitialBlanks();
+    scanner_.reset();
+    scannerDue_ = true;
 }
 
 int ZSourceFile::LoadText() {
@@ -192,6 +219,7 @@ void ZSourceFile::Paginate() {
         break;
     }
     BuildPageModel();
+    ReleaseScanner();
     auto elapsed = std::chrono::steady_clock::now() - started;
     paginationTime_ = static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
@@ -402,7 +430,8 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     LineKind kind = record.Kind();
     state.commentState =
         kind == LineKind::LineComment ? 1 : (kind == LineKind::BlockComment ? 2 : 0);
-    if (scanner_ != nullptr && scanner_->CommentsEndWithLine() && !record.ContinuesSplitLine()) {
+    Scanner* scanner = GetScanner();
+    if (scanner != nullptr && scanner->CommentsEndWithLine() && !record.ContinuesSplitLine()) {
         state.commentState = 0;
     }
     state.quoteState = record.QuoteAtStart();
@@ -413,15 +442,15 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     state.kind = kind;
     state.bytesConsumed = got;
     state.scannerState = 0;
-    if (scanner_ == nullptr) {
+    if (scanner == nullptr) {
         state.line[0] = state.line[1] = '\0';
         state.length = 0;
         return result;
     }
-    scanner_->scanLine(bytes);
+    scanner->scanLine(bytes);
     int inset = record.Inset();
     if (inset >= 1 && inset <= 29) {
-        int shift = scanner_->LineWidth() - inset;
+        int shift = scanner->LineWidth() - inset;
         if (state.columns + shift > 255) {
             shift = 255 - state.columns; // the shown line stays within 255 characters
         }
@@ -437,27 +466,42 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     return result;
 }
 
+// These two follow the directory's writability, which may change after the scan.
 bool ZSourceFile::CanUpdate() const {
-    return scanner_ != nullptr && scanner_->canUpdate();
+    const Scanner* scanner = GetScanner();
+    return scanner != nullptr && scanner->canUpdate();
 }
 bool ZSourceFile::IsEditable() const {
-    return scanner_ != nullptr && scanner_->isEditable();
+    const Scanner* scanner = GetScanner();
+    return scanner != nullptr && scanner->isEditable();
 }
 std::string ZSourceFile::PrintName() const {
-    return scanner_ != nullptr ? scanner_->printName() : attributes_.displayName();
+    const Scanner* scanner = GetScanner();
+    return scanner != nullptr ? scanner->printName() : attributes_.displayName();
 }
 bool ZSourceFile::SuppressesHeader() const {
-    return scanner_ != nullptr && scanner_->suppressesHeader();
+    return scanner_ != nullptr ? scanner_->suppressesHeader()
+                               : scannerDue_ && facts_.suppressesHeader;
 }
 bool ZSourceFile::KeepsInitialBlanks() const {
-    return scanner_ != nullptr && scanner_->keepsInitialBlanks();
+    return scanner_ != nullptr ? scanner_->keepsInitialBlanks()
+                               : scannerDue_ && facts_.keepsInitialBlanks;
+}
+int ZSourceFile::LineWidth() const {
+    return scanner_ != nullptr ? scanner_->LineWidth()
+                               : (scannerDue_ ? facts_.lineWidth : attributes_.lineWidth());
+}
+int ZSourceFile::LinesPerPage() const {
+    return scanner_ != nullptr ? scanner_->LinesPerPage()
+                               : (scannerDue_ ? facts_.linesPerPage : attributes_.linesPerPage());
 }
 int ZSourceFile::ValidateTitle(const char* text, int length, int& errorPosition) const {
     errorPosition = 0;
-    if (scanner_ == nullptr) {
+    const Scanner* scanner = GetScanner();
+    if (scanner == nullptr) {
         return 0;
     }
-    if (int result = scanner_->validateTitle(text, length, errorPosition); result != 0) {
+    if (int result = scanner->validateTitle(text, length, errorPosition); result != 0) {
         return result;
     }
     // The marker line must fit in one text line, or it is split when the file
@@ -465,7 +509,7 @@ int ZSourceFile::ValidateTitle(const char* text, int length, int& errorPosition)
     // than characters).
     const int room =
         ScanState::kMaxLineBytes -
-        static_cast<int>(scanner_->markerLeader().size() + scanner_->markerTrailer().size()) -
+        static_cast<int>(scanner->markerLeader().size() + scanner->markerTrailer().size()) -
         4; // two spaces, CR LF
     if (length > room) {
         // The caret goes to the first character that no longer fits.
@@ -487,16 +531,17 @@ int ZSourceFile::ValidateTitle(const char* text, int length, int& errorPosition)
     return 0;
 }
 bool ZSourceFile::MarkerAllowedAfterCurrent() {
-    if (scanner_ == nullptr) {
+    Scanner* scanner = GetScanner();
+    if (scanner == nullptr) {
         return true;
     }
-    if (!scanner_->MarkerAllowedAfterCurrent()) {
+    if (!scanner->MarkerAllowedAfterCurrent()) {
         return false;
     }
     // A blank or marker line leaves the comment state as the line before it
     // did, which its record cannot tell (a blank line inside a block comment
     // is read back outside): ask that line, or a marker would close the comment.
-    if (lastReadAddress_ == 0 || scanner_->CommentsEndWithLine() ||
+    if (lastReadAddress_ == 0 || scanner->CommentsEndWithLine() ||
         (lastReadKind_ != LineKind::Blank && lastReadKind_ != LineKind::Marker)) {
         return true;
     }
@@ -521,7 +566,7 @@ bool ZSourceFile::MarkerAllowedAfterCurrent() {
         // Keep the current line's rescan for the caller.
         auto saved = std::make_unique<ScanState>(context_.scanState);
         ReadLine(before, offset);
-        bool allowed = scanner_->CommentAllowsMarkerAfterCurrent();
+        bool allowed = scanner->CommentAllowsMarkerAfterCurrent();
         context_.scanState = *saved;
         lastReadAddress_ = at;
         lastReadKind_ = currentKind;
@@ -531,10 +576,11 @@ bool ZSourceFile::MarkerAllowedAfterCurrent() {
     return true;
 }
 int ZSourceFile::CodeLines() const {
-    return scanner_ != nullptr ? scanner_->CodeLines() : 0;
+    // A scanner made again for display counts nothing.
+    return scannerDue_ ? facts_.codeLines : (scanner_ != nullptr ? scanner_->CodeLines() : 0);
 }
 int ZSourceFile::CommentLines() const {
-    return scanner_ != nullptr ? scanner_->CommentLines() : 0;
+    return scannerDue_ ? facts_.commentLines : (scanner_ != nullptr ? scanner_->CommentLines() : 0);
 }
 
 std::string ZSourceFile::Describe(unsigned lineWidth, unsigned linesPerPage,

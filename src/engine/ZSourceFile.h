@@ -67,7 +67,9 @@ public:
     // cannot be opened (the line is then empty).
     int ReadLine(const LineRecord& record, std::int32_t offset);
 
-    Scanner* GetScanner() const { return scanner_.get(); }
+    // The file's scanner; after a scan it is made again when it went (see
+    // ReleaseScanner). None before the first pagination.
+    Scanner* GetScanner() const;
 
     // Line records, in file order.
     int RecordCount() const { return recordCount_; }
@@ -107,6 +109,9 @@ public:
     std::string PrintName() const;
     bool SuppressesHeader() const;
     bool KeepsInitialBlanks() const;
+    // The scanner's line width and lines per page (the attributes' before a scan).
+    int LineWidth() const;
+    int LinesPerPage() const;
     int ValidateTitle(const char* text, int length, int& errorPosition) const;
     // After ReadLine of the current line: may a marker follow it? A blank
     // or marker line is judged by the line before it that is neither.
@@ -220,6 +225,10 @@ private:
     void BuildPageModel(); // Paginate, after a successful scan
 
     PaginationOutcome AskAboutBinary();
+    // After a successful pagination: a scanner that holds nothing of the file
+    // goes, keeping the answers pagination and the lists ask for; a scanner
+    // is made again for reading lines or writing markers.
+    void ReleaseScanner();
     LineRecord* AppendRecordBlock();
     // After a scan: the last record block keeps only the records it holds,
     // and the page breaks move into the room left there when they fit, so a
@@ -231,7 +240,18 @@ private:
     std::string name_;
     ExtensionAttributes attributes_;
     bool directoryWritable_ = true;
-    std::unique_ptr<Scanner> scanner_;
+    mutable std::unique_ptr<Scanner> scanner_;
+    // What the released scanner answered; scannerDue_: one is made again on demand.
+    struct ScanFacts {
+        int codeLines = 0;
+        int commentLines = 0;
+        std::uint16_t lineWidth = 0;
+        std::uint16_t linesPerPage = 0;
+        bool suppressesHeader = false;
+        bool keepsInitialBlanks = false;
+    };
+    ScanFacts facts_;
+    bool scannerDue_ = false;
     BlockPool recordPool_;
     BlockPool nodePool_;
     std::vector<LineRecord*> recordBlocks_; // start of each record block, for indexing

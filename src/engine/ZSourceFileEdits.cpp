@@ -435,7 +435,8 @@ int ZSourceFile::SaveEdits() {
             context_.prompts->Notify(MessageOf(id), Name(), second);
         }
     };
-    if (!CanUpdate() || !DirectoryWritable() || scanner_ == nullptr || firstBreak_ == nullptr) {
+    const Scanner* scanner = GetScanner();
+    if (!CanUpdate() || !DirectoryWritable() || scanner == nullptr || firstBreak_ == nullptr) {
         io.CloseInput();
         report(Id(MessageId::NotUpdatable));
         return Id(MessageId::NotUpdatable);
@@ -454,7 +455,7 @@ int ZSourceFile::SaveEdits() {
             io.CopyThrough(b->offset - consumed);
             io.SkipInput(b->length);
             consumed = static_cast<std::int64_t>(b->offset) + b->length;
-            int length = scanner_->formatMarker(marker, *b);
+            int length = scanner->formatMarker(marker, *b);
             io.WriteOutput(marker, static_cast<std::size_t>(length < 0 ? 0 : length));
         }
         // A changed marker on an unterminated last line counted two line-end

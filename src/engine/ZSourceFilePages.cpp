@@ -22,12 +22,8 @@ public:
         return *file_.Record(static_cast<int>(index));
     }
     const PageBreak* FirstBreak() const override { return file_.FirstBreak(); }
-    int LinesPerPage() const override {
-        return file_.scanner_ ? file_.scanner_->LinesPerPage() : file_.attributes_.linesPerPage();
-    }
-    int LineWidth() const override {
-        return file_.scanner_ ? file_.scanner_->LineWidth() : file_.attributes_.lineWidth();
-    }
+    int LinesPerPage() const override { return file_.LinesPerPage(); }
+    int LineWidth() const override { return file_.LineWidth(); }
     bool KeepsInitialBlanks() const override { return file_.KeepsInitialBlanks(); }
     bool CanUpdate() const override { return file_.CanUpdate(); }
     void AddToSoftPageTotal(long delta) override {
@@ -37,7 +33,8 @@ public:
                         std::string& text) override {
         const LineRecord* record = file_.Record(static_cast<int>(index));
         text.clear();
-        if (!record || !file_.scanner_)
+        Scanner* scanner = file_.GetScanner();
+        if (!record || !scanner)
             return 2;
         file_.ReadLine(*record, offset);
         const ScanState& state = file_.context_.scanState;
@@ -46,7 +43,7 @@ public:
         title.topic = context.topic;
         title.fileHasContents = context.fileHasContents;
         title.pageHasContents = context.pageHasContents;
-        const int kind = file_.scanner_->DrawKind(record->Kind(), start, title);
+        const int kind = scanner->DrawKind(record->Kind(), start, title);
         const char* end = state.line + (state.length < 0 ? 0 : state.length);
         if (start < state.line || start > end)
             start = end;

@@ -376,5 +376,29 @@ TEST(Paginate, NoTextStaysInTheBufferAfterFilesOfEverySize) {
     }
 }
 
+// The scanner goes after the scan and is made again for display: what the
+// scan counted stays, lines read back as they were scanned, and the answers
+// that follow the directory still follow it.
+TEST(Paginate, FileKeepsWhatItsScannerFoundAfterTheScan) {
+    ScanBench bench;
+    ZSourceFile& file = bench.Paginate(
+        "k.c", "int a; /* note */\n/* block\n   goes on */\n\nint b;\n", MakeAttributes(kC));
+    ASSERT_TRUE(file.PaginationStatus().Paginated());
+    const int code = file.CodeLines();
+    const int comments = file.CommentLines();
+    EXPECT_GT(code, 0);
+    EXPECT_GT(comments, 0);
+    const std::vector<ShownLine> lines = ShownLines(file);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].text, "int a; |/* note */|\\n");
+    EXPECT_EQ(lines[2].kind, LineKind::BlockComment);
+    EXPECT_EQ(file.CodeLines(), code);
+    EXPECT_EQ(file.CommentLines(), comments);
+    EXPECT_TRUE(file.CanUpdate());
+    file.SetDirectoryWritable(false);
+    EXPECT_FALSE(file.CanUpdate());
+    EXPECT_FALSE(file.IsEditable());
+}
+
 } // namespace
 } // namespace marlinde::test
