@@ -21,9 +21,9 @@ struct Page {
     // may span a long run of hidden blank lines.
     uint32_t sourceLines = 0;
     uint8_t flags = 0;
+    uint16_t firstIndexNumber = 0;
     uint32_t contentsLines = 0; // display lines given to the table of contents
     const PageBreak* firstIndexNode = nullptr;
-    uint16_t firstIndexNumber = 0;
     const PageBreak* pageBreak = nullptr; // the break starting the page; none when soft
     uint32_t firstRecord = 0;             // index of the page's first line record
     int32_t firstOffset = -1;             // file offset of that record; -1 until set

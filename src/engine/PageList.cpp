@@ -1,7 +1,8 @@
 #include "engine/PageList.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
+#include <new>
 
 namespace marlinde {
 
@@ -16,19 +17,48 @@ void PageList::Clear() {
     count_ = 0;
 }
 
+void PageList::Release() {
+    while (chunks_) {
+        Chunk* next = chunks_->next;
+        ::operator delete(chunks_);
+        chunks_ = next;
+    }
+    spare_ = spareEnd_ = nullptr;
+    lastChunk_ = 0;
+    made_ = 0;
+    free_ = first_ = last_ = nullptr;
+    count_ = 0;
+}
+
+void PageList::Lend(void* room, std::size_t bytes) {
+    if (made_ != 0 || room == nullptr) {
+        return;
+    }
+    auto at = reinterpret_cast<std::uintptr_t>(room);
+    const std::uintptr_t aligned = (at + alignof(Page) - 1) & ~(std::uintptr_t{alignof(Page)} - 1);
+    if (aligned - at + sizeof(Page) > bytes) {
+        return;
+    }
+    spare_ = reinterpret_cast<Page*>(aligned);
+    spareEnd_ = spare_ + (bytes - (aligned - at)) / sizeof(Page);
+}
+
 Page* PageList::NewPage(const Page* model) {
     Page* p;
     if (free_) {
         p = free_;
         free_ = p->next;
     } else {
-        if (made_ == capacity_) {
-            lastChunk_ = chunks_.empty() ? 2 : std::min<std::size_t>(lastChunk_ * 2, 256);
-            chunks_.push_back(std::make_unique<Page[]>(lastChunk_));
-            capacity_ += lastChunk_;
+        if (spare_ == spareEnd_) {
+            lastChunk_ = lastChunk_ == 0 ? 2 : std::min<std::uint32_t>(lastChunk_ * 2, 256);
+            void* memory = ::operator new(kChunkHeader + lastChunk_ * sizeof(Page));
+            auto* chunk = static_cast<Chunk*>(memory);
+            chunk->next = chunks_;
+            chunks_ = chunk;
+            spare_ = reinterpret_cast<Page*>(static_cast<char*>(memory) + kChunkHeader);
+            spareEnd_ = spare_ + lastChunk_;
         }
-        // The node's place in the last chunk: what was made before it there.
-        p = &chunks_.back()[made_ - (capacity_ - lastChunk_)];
+        p = new (spare_++) Page{};
         ++made_;
     }
     *p = model ? *model : Page{};

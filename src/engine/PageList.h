@@ -3,8 +3,7 @@
 #include "engine/Page.h"
 
 #include <cstddef>
-#include <memory>
-#include <vector>
+#include <cstdint>
 
 namespace marlinde {
 
@@ -14,11 +13,18 @@ namespace marlinde {
 class PageList {
 public:
     PageList() = default;
+    ~PageList() { Release(); }
     PageList(const PageList&) = delete;
     PageList& operator=(const PageList&) = delete;
 
     // Moves every page to the free list.
     void Clear();
+    // Drops every node and chunk and forgets lent room (its owner takes it back).
+    void Release();
+    // Room of `bytes` at `room` for the first nodes, used before any chunk is
+    // made; taken only by a list that has made no node since its release. The
+    // room must outlive the nodes: until Release or the list's end.
+    void Lend(void* room, std::size_t bytes);
     // A fresh node copied from `model` (or zeroed), not yet in the list.
     Page* NewPage(const Page* model = nullptr);
     void Append(Page* page);
@@ -33,11 +39,18 @@ public:
 private:
     // Nodes live in chunks that never move, each twice the size of the one
     // before (from two): a file of few pages takes little, and nothing at
-    // all before its first page.
-    std::vector<std::unique_ptr<Page[]>> chunks_;
-    std::size_t made_ = 0;      // nodes handed out from the chunks
-    std::size_t capacity_ = 0;  // nodes the chunks hold
-    std::size_t lastChunk_ = 0; // nodes the last chunk holds
+    // all before its first page. A chunk is its header followed by its nodes.
+    struct Chunk {
+        Chunk* next; // the chunk made before
+    };
+    static constexpr std::size_t kChunkHeader =
+        (sizeof(Chunk) + alignof(Page) - 1) / alignof(Page) * alignof(Page);
+
+    Chunk* chunks_ = nullptr;     // the newest first
+    Page* spare_ = nullptr;       // the next node not yet made (lent room or newest chunk)
+    Page* spareEnd_ = nullptr;    // where that room ends
+    std::uint32_t lastChunk_ = 0; // nodes the newest chunk holds
+    std::size_t made_ = 0;        // nodes handed out from chunks and lent room
     Page* free_ = nullptr;
     Page* first_ = nullptr;
     Page* last_ = nullptr;

@@ -81,6 +81,11 @@ void PageModel::Reset(PageSource& source) {
 
 void PageModel::IndexPages() {
     index_.clear();
+    if (pages_.Count() < kIndexedPages) {
+        index_.shrink_to_fit(); // a walk along a few pages costs no more
+        return;
+    }
+    index_.reserve(pages_.Count());
     uint32_t line = 0, sourceLines = 0;
     for (const Page* p = pages_.First(); p; p = p->next) {
         index_.push_back({p, line, sourceLines});
@@ -280,8 +285,21 @@ void PageModel::BuildTextPages(PageSource& source, Page* page) {
 // --- the display cursor ---
 
 const Page* PageModel::FindPage(uint32_t n, uint32_t* start) const {
-    if (n >= totalLines_ || index_.empty())
+    if (n >= totalLines_ || pages_.Empty())
         return nullptr;
+    if (index_.empty()) {
+        uint32_t line = 0;
+        for (const Page* p = pages_.First(); p; p = p->next) {
+            const uint32_t next = line + p->lines + 1;
+            if (n < next || !p->next) {
+                if (start)
+                    *start = line;
+                return p;
+            }
+            line = next;
+        }
+        return nullptr;
+    }
     auto it =
         std::upper_bound(index_.begin(), index_.end(), n,
                          [](uint32_t line, const PageStartEntry& e) { return line < e.line; });
@@ -630,10 +648,16 @@ uint32_t PageModel::SourceLineNumber(PageSource& source, uint32_t n) {
     const uint32_t index = n - start;
     if (p->contentsLines > 0 && index <= p->contentsLines)
         return 0; // the table of contents shows no source line
-    auto entry =
-        std::lower_bound(index_.begin(), index_.end(), start,
-                         [](const PageStartEntry& e, uint32_t line) { return e.line < line; });
-    const uint32_t base = entry != index_.end() ? entry->sourceLinesBefore : 0;
+    uint32_t base = 0;
+    if (index_.empty()) {
+        for (const Page* q = pages_.First(); q && q != p; q = q->next)
+            base += q->sourceLines;
+    } else {
+        auto entry =
+            std::lower_bound(index_.begin(), index_.end(), start,
+                             [](const PageStartEntry& e, uint32_t line) { return e.line < line; });
+        base = entry != index_.end() ? entry->sourceLinesBefore : 0;
+    }
     const uint32_t records = source.RecordCount();
     const uint32_t first = p->firstRecord;
     if (index == 0)

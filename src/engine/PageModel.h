@@ -87,6 +87,14 @@ public:
 
     // Drops the pages and the cursor (pagination starts over).
     void Reset(PageSource& source);
+    // Reset, and the page nodes go for good: room lent to them (LendRoom)
+    // may be taken back.
+    void Release(PageSource& source) {
+        Reset(source);
+        pages_.Release();
+    }
+    // Room for the first page nodes of the next layout (see PageList::Lend).
+    void LendRoom(void* room, std::size_t bytes) { pages_.Lend(room, bytes); }
     // Lays out the pages of the freshly scanned or edited file.
     void BuildPages(PageSource& source);
 
@@ -167,7 +175,9 @@ private:
     SignatureAccumulator accumulator_;
     // Per page, in page order: the page, its page-break line and the source
     // lines of the pages before it, so that a line's page is found by a
-    // binary search rather than a walk along the list.
+    // binary search rather than a walk along the list. A file of fewer pages
+    // than kIndexedPages has none: the walk is as short.
+    static constexpr std::size_t kIndexedPages = 16;
     struct PageStartEntry {
         const Page* page;
         uint32_t line;

@@ -529,5 +529,63 @@ TEST(PageModelTest, ReusesPageNodesAcrossLayouts) {
     EXPECT_EQ(model.Pages().NodesAllocated(), nodes);
 }
 
+// A file of few pages is found by a walk along them, a long one through the
+// index: both give every text line its own source line number.
+TEST(PageModelTest, SourceLineNumbersWithAndWithoutThePageIndex) {
+    for (int linesPerPage : {60, 10}) { // 9 pages, 50 pages
+        FakePageSource src(Code(500), linesPerPage);
+        PageModel model;
+        model.BuildPages(src);
+        const std::vector<std::string> lines = DisplayLines(model, src);
+        int checked = 0;
+        for (uint32_t n = 0; n < lines.size(); ++n) {
+            if (lines[n].rfind("0|line", 0) != 0)
+                continue;
+            EXPECT_EQ(model.SourceLineNumber(src, n), std::stoul(lines[n].substr(6)))
+                << linesPerPage << " " << n;
+            ++checked;
+        }
+        EXPECT_EQ(checked, static_cast<int>(src.records_.size())) << linesPerPage;
+        CheckInvariants(model, src);
+    }
+}
+
+// Room lent to the list holds its first nodes, through layouts again; a
+// layout of more pages carries on in chunks of its own, and after a release
+// the room is no longer used.
+TEST(PageModelTest, LentRoomHoldsTheFirstPageNodes) {
+    FakePageSource src(Code(130), 60); // 3 pages
+    alignas(Page) char room[3 * sizeof(Page) + 5];
+    const auto inRoom = [&](const Page* p) {
+        return reinterpret_cast<const char*>(p) >= room &&
+               reinterpret_cast<const char*>(p) < room + sizeof room;
+    };
+    PageModel model;
+    model.LendRoom(room, sizeof room);
+    model.BuildPages(src);
+    model.BuildPages(src);
+    int lent = 0;
+    for (const Page* p = model.Pages().First(); p; p = p->next)
+        lent += inRoom(p);
+    EXPECT_EQ(lent, 3);
+    EXPECT_EQ(model.Pages().NodesAllocated(), 3u);
+    CheckInvariants(model, src);
+
+    FakePageSource longer(Code(300), 60); // 5 pages: two more than the room holds
+    model.BuildPages(longer);
+    lent = 0;
+    for (const Page* p = model.Pages().First(); p; p = p->next)
+        lent += inRoom(p);
+    EXPECT_EQ(lent, 3);
+    EXPECT_EQ(model.Pages().Count(), 5u);
+    CheckInvariants(model, longer);
+
+    model.Release(longer);
+    EXPECT_TRUE(model.Pages().Empty());
+    model.BuildPages(src);
+    for (const Page* p = model.Pages().First(); p; p = p->next)
+        EXPECT_FALSE(inRoom(p));
+}
+
 } // namespace
 } // namespace marlinde
