@@ -38,8 +38,8 @@ void* BlockPool::Allocate(std::size_t bytes, std::size_t alignment) {
         start = 0;
     }
     char* p = current_ + kLinkSize + start;
-    lastStart_ = start;
-    used_ = start + bytes;
+    lastStart_ = static_cast<std::uint16_t>(start);
+    used_ = static_cast<std::uint16_t>(start + bytes);
     std::memset(p, 0, bytes);
     return p;
 }
@@ -62,7 +62,7 @@ void BlockPool::TrimLast(const void* p, std::size_t bytes) {
         lastStart_ + bytes > used_) {
         return;
     }
-    used_ = lastStart_ + bytes;
+    used_ = static_cast<std::uint16_t>(lastStart_ + bytes);
 }
 
 char* BlockPool::NextSpace(const char* space) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace marlinde {
 
@@ -45,8 +46,9 @@ private:
     BlockAllocator* allocator_;
     char* first_ = nullptr;
     char* current_ = nullptr;
-    std::size_t used_ = 0;
-    std::size_t lastStart_ = 0; // where the latest allocation begins in the current block
+    // Within one block's space (every file has two pools: kept small).
+    std::uint16_t used_ = 0;
+    std::uint16_t lastStart_ = 0; // where the latest allocation begins in the current block
     int blocks_ = 0;
 };
 

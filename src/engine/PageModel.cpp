@@ -74,7 +74,8 @@ void PageModel::Reset(PageSource& source) {
     softBreaks_ = 0;
     cursor_ = Cursor{};
     textReady_ = false;
-    readCursor_ = Cursor{};
+    if (reading_)
+        reading_->cursor = Cursor{};
     accumulator_ = SignatureAccumulator{};
     index_.clear();
 }
@@ -508,13 +509,15 @@ public:
     explicit ReadingCursor(PageModel& model)
         : model_(model), ready_(model.textReady_), drawKind_(model.drawKind_),
           segmentAt_(model.segmentAt_) {
-        std::swap(model_.cursor_, model_.readCursor_);
-        std::swap(model_.text_, model_.readText_);
+        if (!model_.reading_)
+            model_.reading_ = std::make_unique<Reading>();
+        std::swap(model_.cursor_, model_.reading_->cursor);
+        std::swap(model_.text_, model_.reading_->text);
         model_.textReady_ = false;
     }
     ~ReadingCursor() {
-        std::swap(model_.cursor_, model_.readCursor_);
-        std::swap(model_.text_, model_.readText_);
+        std::swap(model_.cursor_, model_.reading_->cursor);
+        std::swap(model_.text_, model_.reading_->text);
         model_.textReady_ = ready_;
         model_.drawKind_ = drawKind_;
         model_.segmentAt_ = segmentAt_;

@@ -5,6 +5,7 @@
 #include "engine/PageSignature.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,13 +189,13 @@ private:
     // The display cursor.
     struct Cursor {
         const Page* page = nullptr;
+        const PageBreak* indexNode = nullptr;
         uint32_t pageLine = 0; // display line of the page's page-break line
         uint32_t index = 0;    // line within the page
-        uint8_t state = kBlankLine;
-        const PageBreak* indexNode = nullptr;
-        PageNumber indexNumber;
-        uint32_t record = 0; // the record count when there is none
+        uint32_t record = 0;   // the record count when there is none
         int32_t offset = 0;
+        PageNumber indexNumber;
+        uint8_t state = kBlankLine;
     };
     Cursor cursor_;
 
@@ -207,8 +208,12 @@ private:
     // The reading cursor of ReadDisplayLine, swapped in for the time of a
     // read, and the edit cursor's segments kept meanwhile.
     class ReadingCursor;
-    Cursor readCursor_;
-    std::string readText_;
+    // Made by the first read: a file that is never shown keeps none.
+    struct Reading {
+        Cursor cursor;
+        std::string text;
+    };
+    std::unique_ptr<Reading> reading_;
 };
 
 } // namespace marlinde

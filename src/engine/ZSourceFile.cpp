@@ -37,11 +37,23 @@ std::string UpperCaseTitle(const std::string& path) {
     return title;
 }
 
+// The files of a directory are made one after the other: each shares the
+// path of the one made before it on this thread when it is the same.
+std::shared_ptr<const std::string> SharedDirectory(std::string path) {
+    thread_local std::weak_ptr<const std::string> last;
+    if (std::shared_ptr<const std::string> shared = last.lock(); shared && *shared == path) {
+        return shared;
+    }
+    auto made = std::make_shared<const std::string>(std::move(path));
+    last = made;
+    return made;
+}
+
 } // namespace
 
 ZSourceFile::ZSourceFile(PaginationContext& context, std::string directory, std::string name,
                          const ExtensionAttributes& attributes)
-    : context_(context), directory_(std::move(directory)), name_(std::move(name)),
+    : context_(context), directory_(SharedDirectory(std::move(directory))), name_(std::move(name)),
       attributes_(attributes), recordPool_(context.blocks), nodePool_(context.blocks) {}
 
 ZSourceFile::~ZSourceFile() {
@@ -53,13 +65,27 @@ ZSourceFile::~ZSourceFile() {
 }
 
 std::string ZSourceFile::Path() const {
-    if (directory_.empty()) {
+    const std::string& directory = *directory_;
+    if (directory.empty()) {
         return name_;
     }
-    if (directory_.back() == '/') {
-        return directory_ + name_;
+    if (directory.back() == '/') {
+        return directory + name_;
     }
-    return directory_ + "/" + name_;
+    return directory + "/" + name_;
+}
+
+const std::string& ZSourceFile::AlternateInputPath() const {
+    static const std::string none;
+    return alternatePath_ ? *alternatePath_ : none;
+}
+
+void ZSourceFile::SetAlternateInputPath(std::string path) {
+    if (path.empty()) {
+        alternatePath_.reset();
+    } else {
+        alternatePath_ = std::make_unique<std::string>(std::move(path));
+    }
 }
 
 LineRecord* ZSourceFile::AppendRecordBlock() {
@@ -139,7 +165,7 @@ void ZSourceFile::PrepareScan() {
     outOfMemory_ = false;
     paginationTime_ = 0;
     lastReadAddress_ = 0;
-    AppendBreak(-1, kTopicBreak, UpperCaseTitle(directory_), 0);
+    AppendBreak(-1, kTopicBreak, UpperCaseTitle(*directory_), 0);
     context_.scanState.Clear();
     scanner_ = MakeScanner(attributes_.formatKind(), *this, context_.scanState);
 }
@@ -170,7 +196,7 @@ void ZSourceFile::ReleaseScanner() {
 }
 
 int ZSourceFile::LoadText() {
-    return context_.sourceIO.OpenInput(alternatePath_.empty() ? Path() : alternatePath_);
+    return context_.sourceIO.OpenInput(alternatePath_ ? *alternatePath_ : Path());
 }
 
 void ZSourceFile::Paginate() {
@@ -413,7 +439,7 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     char bytes[ScanState::kMaxLineBytes + 32] = {}; // room for the scanners' 16-byte reads
     int result = 0;
     int got = 0;
-    std::string path = alternatePath_.empty() ? Path() : alternatePath_;
+    std::string path = alternatePath_ ? *alternatePath_ : Path();
     if (!io.InputOpen() || io.InputName() != path) {
         result = io.OpenInput(path);
         io.DropReadLock(); // display reads hold no lock

@@ -41,7 +41,7 @@ public:
     ZSourceFile(const ZSourceFile&) = delete;
     ZSourceFile& operator=(const ZSourceFile&) = delete;
 
-    const std::string& Directory() const { return directory_; }
+    const std::string& Directory() const { return *directory_; }
     const std::string& Name() const { return name_; }
     // The directory path, "/" and the name.
     std::string Path() const;
@@ -98,8 +98,8 @@ public:
     PageBreak* AppendBreak(std::int32_t offset, int kind, std::string_view title, int length);
     BlockPool& NodePool() { return nodePool_; }
 
-    const std::string& AlternateInputPath() const { return alternatePath_; }
-    void SetAlternateInputPath(std::string path) { alternatePath_ = std::move(path); }
+    const std::string& AlternateInputPath() const;
+    void SetAlternateInputPath(std::string path);
     // Milliseconds the last pagination took.
     std::uint32_t PaginationTime() const { return paginationTime_; }
 
@@ -236,7 +236,8 @@ private:
     void SettleScanStorage();
 
     PaginationContext& context_;
-    std::string directory_;
+    // Shared by the files of one directory made one after the other.
+    std::shared_ptr<const std::string> directory_;
     std::string name_;
     ExtensionAttributes attributes_;
     bool directoryWritable_ = true;
@@ -264,7 +265,7 @@ private:
     PaginationOutcome status_;
     int lineCount_ = 0;
     bool outOfMemory_ = false;
-    std::string alternatePath_;
+    std::unique_ptr<std::string> alternatePath_; // none: the file itself (most files)
     std::uint32_t paginationTime_ = 0;
     PageModel pages_;
     std::unique_ptr<PageSource> pageAccess_;
