@@ -44,6 +44,7 @@ LineProperties DescribeLine(const DisplayLine& line, std::uint32_t position, int
     const std::string page = FormatPageNumber(line.page);
     if (breakLine) {
         p.lineText = page;
+        p.page = line.page;
         switch (line.pageBreakKind) {
         case LineProperties::kHardPageBreak:
             p.kind = LineProperties::kHardPageBreak;

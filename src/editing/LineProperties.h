@@ -28,6 +28,8 @@ struct LineProperties {
     // page number (index lines) or the text without leading blanks, at most
     // kMaxText characters.
     std::string lineText;
+    // The page a page-break line starts.
+    PageNumber page = PageNumber::Invalid();
 
     bool IsPageBreak() const { return kind <= kGroupTopic; }
 };

@@ -1231,8 +1231,7 @@ void ZEditView::OnShortcutCommand(int commandId) {
         break;
     }
     case kProperties: {
-        ZLinePropertiesDialog dialog(clicked_, painter_.displayFont(), painter_.headerColour(),
-                                     painter_.textColour(), this);
+        ZLinePropertiesDialog dialog(clicked_, painter_, this);
         dialog.exec();
         return;
     }

@@ -1,25 +1,47 @@
 #include "editing/ZLinePropertiesDialog.h"
 
+#include "editing/QtLinePainter.h"
+
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace marlinde {
 
 namespace {
 
-// The owner-drawn sample (control 1165): white, framed, one line of text.
+// The owner-drawn sample (control 1165): white, framed, one display line
+// drawn by the view's line painter, at most 40 cells wide.
 class LineSample : public QWidget {
 public:
-    LineSample(const LineProperties& properties, const QFont& font, const QColor& colour)
-        : properties_(properties), font_(font), colour_(colour) {
+    LineSample(const LineProperties& properties, const QtLinePainter& painter)
+        : properties_(properties), painter_(painter) {
         setObjectName(QStringLiteral("ctl1165"));
-        const QFontMetrics metrics(font_);
-        setMinimumSize(metrics.averageCharWidth() * 40 + 4, metrics.height() + 4);
+        setMinimumSize(painter_.characterWidth() * static_cast<int>(LineProperties::kMaxText) +
+                           2 * kMargin,
+                       painter_.lineHeight() + 2 * kMargin);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    // The display line the sample shows in `columns` cells: a text or index
+    // line as its sample text, a page-break line with "<Title>" for topics.
+    DisplayLine Line(std::size_t columns) const {
+        DisplayLine line;
+        line.drawKind = 0;
+        if (!properties_.IsPageBreak()) {
+            line.segments = {SampleText(properties_, columns)};
+            return line;
+        }
+        line.drawKind = 3;
+        line.page = properties_.page;
+        line.pageBreakKind = properties_.kind;
+        if (properties_.kind >= LineProperties::kTopic)
+            line.segments = {"<Title>"};
+        return line;
     }
 
 protected:
@@ -28,59 +50,32 @@ protected:
         painter.fillRect(rect(), Qt::white);
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.setFont(font_);
-        const QFontMetrics metrics(font_);
-        const int cell = std::max(1, metrics.averageCharWidth());
-        const auto columns = static_cast<std::size_t>(std::max(0, (width() - 4) / cell));
-        const int top = 2;
-        const int baseline = top + metrics.ascent();
-        painter.setPen(colour_);
-        if (!properties_.IsPageBreak()) {
-            const std::string text = SampleText(properties_, columns);
-            painter.drawText(2, baseline, QString::fromUtf8(text.c_str()));
-            return;
-        }
-        // A page-break line: the page number, the rule styled by its kind and
-        // "<Title>" at the right for topics.
-        const QString number = QString::fromStdString(properties_.lineText);
-        painter.drawText(2, baseline, number);
-        const std::size_t c = std::min<std::size_t>(columns, LineProperties::kMaxText);
-        const std::size_t t = properties_.kind >= LineProperties::kTopic ? 7 : 0;
-        QPen pen(colour_);
-        pen.setWidth(properties_.kind == LineProperties::kGroupTopic ? 2 : 1);
-        pen.setStyle(properties_.kind == LineProperties::kSoftPageBreak   ? Qt::DotLine
-                     : properties_.kind == LineProperties::kHardPageBreak ? Qt::DashLine
-                                                                          : Qt::SolidLine);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
-        const int ruleY = top + metrics.height() / 2;
-        const int from = 2 + static_cast<int>(number.size()) * cell;
-        const int to = 2 + static_cast<int>(c > t ? c - t : 0) * cell;
-        if (to > from)
-            painter.drawLine(from, ruleY, to, ruleY);
-        if (t != 0) {
-            painter.setPen(colour_);
-            painter.drawText(to, baseline, QStringLiteral("<Title>"));
-        }
+        const int cells = std::max(0, (width() - 2 * kMargin) / painter_.characterWidth());
+        const auto columns =
+            std::min<std::size_t>(static_cast<std::size_t>(cells), LineProperties::kMaxText);
+        QtLinePainter::Place place;
+        place.left = kMargin;
+        place.top = kMargin;
+        place.lineWidth = static_cast<int>(columns);
+        place.indexWidth = static_cast<int>(columns);
+        painter_.Draw(painter, Line(columns), false, place);
     }
 
 private:
+    static constexpr int kMargin = 2; // inside the frame
     LineProperties properties_;
-    QFont font_;
-    QColor colour_;
+    QtLinePainter painter_;
 };
 
 } // namespace
 
-ZLinePropertiesDialog::ZLinePropertiesDialog(const LineProperties& properties, const QFont& font,
-                                             const QColor& headerColour, const QColor& textColour,
-                                             QWidget* parent)
+ZLinePropertiesDialog::ZLinePropertiesDialog(const LineProperties& properties,
+                                             const QtLinePainter& painter, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("dlg163"));
     setWindowTitle(QString::fromStdString(properties.caption));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new LineSample(properties, font, properties.IsPageBreak() ? headerColour : textColour));
+    layout->addWidget(new LineSample(properties, painter));
     auto* explanation = new QPlainTextEdit(QString::fromStdString(properties.explanation));
     explanation->setObjectName(QStringLiteral("ctl1120"));
     explanation->setReadOnly(true);

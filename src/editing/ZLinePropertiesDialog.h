@@ -2,11 +2,11 @@
 
 #include "editing/LineProperties.h"
 
-#include <QColor>
 #include <QDialog>
-#include <QFont>
 
 namespace marlinde {
+
+class QtLinePainter;
 
 // The properties of the clicked line (dialog 163): its caption as the window
 // title, a sample of such a line drawn as the editing view draws it, and
@@ -14,10 +14,8 @@ namespace marlinde {
 class ZLinePropertiesDialog : public QDialog {
     Q_OBJECT
 public:
-    // `font` and the colours are the view's: the display font with the header
-    // colour for page-break lines and the text colour for the others.
-    ZLinePropertiesDialog(const LineProperties& properties, const QFont& font,
-                          const QColor& headerColour, const QColor& textColour,
+    // `painter` is the view's, so that the sample has its fonts and colours.
+    ZLinePropertiesDialog(const LineProperties& properties, const QtLinePainter& painter,
                           QWidget* parent = nullptr);
 };
 

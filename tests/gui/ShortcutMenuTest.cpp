@@ -204,5 +204,65 @@ TEST(LineProperties, TheDialogShowsCaptionExplanationAndSample) {
     EXPECT_TRUE(sample);
 }
 
+// The sample of the properties dialog opened from line n's pop-up, grabbed
+// with the dialog made wide enough for more than the sample's 40 cells.
+QImage PropertiesSample(EditHarness& h, std::uint32_t n) {
+    QImage sample;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr)
+            return;
+        dialog->resize(80 * h.view().characterWidth(), dialog->height());
+        QApplication::processEvents();
+        if (auto* widget = dialog->findChild<QWidget*>(QStringLiteral("ctl1165")))
+            sample = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    Trigger(RightClick(h, n), 32865);
+    return sample;
+}
+
+TEST(LineProperties, TheSampleIsDrawnAsTheViewDrawsTheLine) {
+    // Lines whose sample is their own display line in a view 40 characters
+    // wide: a text line of 40 characters ending in " ..." and page breaks
+    // titled "<Title>".
+    const std::string text40 = "int an_identifier_that_runs_long = 1 ...";
+    std::string source = "int a;\n//* <Title> */\nint b;\n//*/\n" + text40 + "\n//! <Title> */\n";
+    for (int i = 0; i < 24; ++i)
+        source += "int c" + std::to_string(i) + ";\n";
+    EditHarness h(source, 20, 0, "HeaderColor=128 0 128\nTextColor=0 96 0\n", "sample.c", 40);
+    const std::uint32_t contents = h.file->ContentsLines();
+    const struct {
+        const char* what;
+        std::uint32_t line;
+    } cases[] = {
+        {"topic", h.Find(PageModel::kPageBreakLine, contents, kTopicBreak)},
+        {"hard", h.Find(PageModel::kPageBreakLine, contents, kHardBreak)},
+        {"group", h.Find(PageModel::kPageBreakLine, contents, kGroupTopicBreak)},
+        {"soft", h.Find(PageModel::kPageBreakLine, contents, kSoftBreak)},
+        {"text", h.LineWith(text40)},
+    };
+    const ZEditView& v = h.view();
+    const int cw = v.characterWidth();
+    const int lh = v.lineHeight();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.Show(c.line);
+        const QImage view = h.Picture().convertToFormat(QImage::Format_ARGB32);
+        const int top = v.textRect().top() + static_cast<int>(c.line - v.topLine()) * lh;
+        const QImage sample = PropertiesSample(h, c.line);
+        ASSERT_GE(sample.width(), 44 * cw + 4);
+        // The line's 40 cells inside the two-pixel margin, pixel for pixel.
+        EXPECT_EQ(sample.copy(2, 2, 40 * cw, lh), view.copy(0, top, 40 * cw, lh));
+        // Nothing after them: the text was cut to make room for " ...".
+        const QImage rest = sample.copy(2 + 40 * cw, 2, sample.width() - 3 - (2 + 40 * cw), lh);
+        bool blank = true;
+        for (int y = 0; y < rest.height(); ++y)
+            for (int x = 0; x < rest.width(); ++x)
+                blank = blank && rest.pixel(x, y) == qRgb(255, 255, 255);
+        EXPECT_TRUE(blank);
+    }
+}
+
 } // namespace
 } // namespace marlinde
