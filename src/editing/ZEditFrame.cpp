@@ -15,10 +15,20 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace marlinde {
+
+namespace {
+
+// The widget's rectangle in `frame`'s coordinates.
+QRect RectIn(const QWidget* widget, const QWidget* frame) {
+    return QRect(widget->mapTo(frame, QPoint(0, 0)), widget->size());
+}
+
+} // namespace
 
 ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidget* parent)
     : QMdiSubWindow(parent), document_(std::make_unique<ZEditDoc>(file.Path())), host_(host) {
@@ -33,6 +43,9 @@ ZEditFrame::ZEditFrame(ZApp& app, ZSourceFile& file, EditWindowHost* host, QWidg
     titleBar_ = new ZTitleBar(content);
     scroller_ = new ZScroller(content);
     rangeBar_ = new ZPageRangeBar(app.prompts(), content);
+    // Context help numbers of the bars: the control base and the bar's id.
+    titleBar_->setProperty("helpContext", 0x50000 + 106);
+    rangeBar_->setProperty("helpContext", 0x50000 + 105);
     view_ = new ZEditView(app, file, host, content);
     view_->SetBars(titleBar_, rangeBar_, scroller_);
     auto* middle = new QHBoxLayout;
@@ -213,6 +226,43 @@ void ZEditFrame::closeEvent(QCloseEvent* event) {
     QMdiSubWindow::closeEvent(event);
 }
 
+void ZEditFrame::mousePressEvent(QMouseEvent* event) {
+    // Validating shows the message and puts the caret on the error.
+    pressDropped_ = !closing_ && !released_ && !rangeBar_->ValidateRange();
+    if (pressDropped_) {
+        event->accept();
+        return;
+    }
+    QMdiSubWindow::mousePressEvent(event);
+}
+
+void ZEditFrame::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The double click's first press was refused with its message already.
+    if (pressDropped_) {
+        event->accept();
+        return;
+    }
+    QMdiSubWindow::mouseDoubleClickEvent(event);
+}
+
+void ZEditFrame::mouseMoveEvent(QMouseEvent* event) {
+    // Dragging after a refused press neither moves nor sizes the window.
+    if (pressDropped_ && event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QMdiSubWindow::mouseMoveEvent(event);
+}
+
+void ZEditFrame::mouseReleaseEvent(QMouseEvent* event) {
+    // Released over a title bar button, a refused press would still press it.
+    if (pressDropped_) {
+        event->accept();
+        return;
+    }
+    QMdiSubWindow::mouseReleaseEvent(event);
+}
+
 ZEditFrame* EditFrameOf(const ZSourceFile& file) {
     auto* view = dynamic_cast<ZEditView*>(file.View());
     if (view == nullptr)
@@ -248,6 +298,22 @@ int OpenFileDisplay(ZApp& app, ZSourceFile& file, std::uint32_t n, EditWindowHos
 void RelayoutFileDisplay(ZSourceFile& file) {
     if (auto* view = dynamic_cast<ZEditView*>(file.View()))
         view->AfterRepagination();
+}
+
+int ZEditFrame::HelpHitTest(const QPoint& point) const {
+    if (scroller_->isVisible() && RectIn(scroller_, this).contains(point)) {
+        for (int i = 0; i < 4; ++i) {
+            const QToolButton* button = scroller_->button(i);
+            if (button->isVisible() && RectIn(button, this).contains(point))
+                return 0x10000 + ZScroller::kCommands.at(static_cast<std::size_t>(i));
+        }
+        return scroller_->property("helpContext").toInt();
+    }
+    for (const QWidget* bar :
+         {static_cast<const QWidget*>(rangeBar_), static_cast<const QWidget*>(titleBar_)})
+        if (bar->isVisible() && RectIn(bar, this).contains(point))
+            return bar->property("helpContext").toInt();
+    return kWindowHelp;
 }
 
 } // namespace marlinde

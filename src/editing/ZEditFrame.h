@@ -46,11 +46,22 @@ public:
     // The files are released (close, end of the session): edits are saved.
     void DeactivateView() override;
     QList<QMenu*> FrameMenus() override { return menus_; }
+    // The help context of the point (in the window's coordinates) for context
+    // help: a scroller button answers its command, the rest of a bar the
+    // bar's control number, anywhere else the editing window's own.
+    int HelpHitTest(const QPoint& point) const;
+    static constexpr int kWindowHelp = 0x20002;
     // The menus (menu 2) the main frame shows while this window is active.
     void SetMenus(QList<QMenu*> menus) { menus_ = std::move(menus); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Presses on the window's title bar and edges (minimise, maximise,
+    // moving, sizing, its menu) wait for a manual page range in error.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QAction* AddCommand(int commandId, std::initializer_list<QKeySequence> keys);
@@ -64,7 +75,8 @@ private:
     ZScroller* scroller_;
     ZPageRangeBar* rangeBar_;
     bool closing_ = false;
-    bool released_ = false; // the session ends: nothing may keep it open
+    bool released_ = false;     // the session ends: nothing may keep it open
+    bool pressDropped_ = false; // the last press on the frame was refused
 };
 
 // Opens the file's editing window, or activates the one it has, and when

@@ -1,0 +1,101 @@
+#include "EditViewHarness.h"
+
+#include "editing/ZScrollerBar.h"
+
+#include <QPushButton>
+
+namespace marlinde {
+namespace {
+
+using test::EditHarness;
+
+// The centre of `widget` in the frame's coordinates.
+QPoint CentreIn(const QWidget& widget, const QWidget& frame) {
+    return widget.mapTo(&frame, widget.rect().center());
+}
+
+TEST(EditWindowFrame, ScrollerButtonsAnswerTheirCommandsAndBarsTheirIds) {
+    EditHarness h;
+    const ZEditFrame& frame = *h.frame;
+    const ZScroller& scroller = *frame.scroller();
+    const ZPageRangeBar& range = *frame.pageRangeBar();
+    const struct {
+        const char* what;
+        const QWidget* widget;
+        int context;
+    } cases[] = {
+        {"first page", scroller.button(0), 0x10000 + 32823},
+        {"previous page", scroller.button(1), 0x10000 + 32828},
+        {"next page", scroller.button(2), 0x10000 + 32827},
+        {"last page", scroller.button(3), 0x10000 + 32824},
+        {"scroll bar", scroller.scrollBar(), 0x50000 + 104},
+        {"mode button", range.modeButton(), 0x50000 + 105},
+        {"range box", range.editBox(), 0x50000 + 105},
+        {"view", h.viewport(), ZEditFrame::kWindowHelp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(frame.HelpHitTest(CentreIn(*c.widget, frame)), c.context);
+    }
+    // The scroll bar's ends, next to the buttons, are the bar's too.
+    const QScrollBar& bar = *scroller.scrollBar();
+    EXPECT_EQ(frame.HelpHitTest(bar.mapTo(&frame, QPoint(1, 0))), 0x50000 + 104);
+    EXPECT_EQ(frame.HelpHitTest(bar.mapTo(&frame, QPoint(1, bar.height() - 1))), 0x50000 + 104);
+
+    // The title bar answers only while it shows (during a title edit).
+    const QPoint top = h.viewport()->mapTo(&frame, QPoint(h.viewport()->width() / 2, 1));
+    EXPECT_EQ(frame.HelpHitTest(top), ZEditFrame::kWindowHelp);
+    h.frame->titleBar()->show();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.HelpHitTest(CentreIn(*frame.titleBar(), frame)), 0x50000 + 106);
+}
+
+// A double click as the desktop delivers it, the pointer first moved there:
+// press, release, double click, release.
+void DoubleClick(QWidget& widget, QPoint at) {
+    QTest::mouseMove(&widget, at);
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &click);
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+}
+
+TEST(EditWindowFrame, ARangeInErrorHoldsTheWindowWhereItIs) {
+    EditHarness h;
+    ZPageRangeBar& range = *h.frame->pageRangeBar();
+    range.modeButton()->click();
+    range.editBox()->selectAll();
+    QTest::keyClicks(range.editBox(), QStringLiteral("5-3"));
+    QTest::keyClick(range.editBox(), Qt::Key_Return);
+    ASSERT_EQ(h.Messages(), std::vector<int>{1056});
+    // A point on the window's title bar, above its contents.
+    ZEditFrame& frame = *h.frame;
+    const QPoint title(frame.width() / 2, frame.widget()->geometry().top() / 2);
+    ASSERT_GT(title.y(), 0);
+
+    // Maximising by a double click: refused, with the message once more.
+    DoubleClick(frame, title);
+    EXPECT_FALSE(frame.isMaximized());
+    EXPECT_EQ(h.Messages().size(), 2u);
+    EXPECT_TRUE(range.editBox()->hasFocus());
+    // Dragging it away: it stays.
+    const QPoint before = frame.pos();
+    QTest::mousePress(&frame, Qt::LeftButton, Qt::NoModifier, title);
+    QTest::mouseMove(&frame, title + QPoint(40, 30));
+    QTest::mouseRelease(&frame, Qt::LeftButton, Qt::NoModifier, title + QPoint(40, 30));
+    EXPECT_EQ(frame.pos(), before);
+    EXPECT_EQ(h.Messages().size(), 3u);
+
+    // Corrected, the same double click maximises it.
+    range.editBox()->setText(QStringLiteral("1"));
+    QTest::keyClick(range.editBox(), Qt::Key_Return);
+    DoubleClick(frame, title);
+    EXPECT_TRUE(frame.isMaximized());
+    EXPECT_EQ(h.Messages().size(), 3u);
+}
+
+} // namespace
+} // namespace marlinde
