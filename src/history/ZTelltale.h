@@ -61,8 +61,6 @@ public:
     std::optional<ExtensionAttributes> StoredAttributes(const ZFileEntry& file) const;
     // A copy of the stored record's page entries; none without a record.
     std::unique_ptr<ZPageEntryIterator> StoredPages(const ZFileEntry& file) const;
-    // The directory whose records are held (the current one once loaded).
-    const std::string& heldDirectory() const { return imageDirectory_; }
     // The stored record's page entries in the telltale file of `directory`,
     // which need not be current: read under that directory's lock, with
     // nothing kept and nothing written. None without a record, and none when
