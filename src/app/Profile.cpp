@@ -95,6 +95,8 @@ bool WriteAll(int fd, const std::string& data) {
             continue;
         }
         if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC; // a write that takes nothing: no room
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -320,7 +322,7 @@ bool Profile::Commit(std::vector<Line> lines) {
         batchPending_ = true;
         return true;
     }
-    const bool stored = Store(lines_);
+    const bool stored = StoreAndNote(lines_);
     // Also when the file could not be replaced (read-only home): the entry
     // holds for this run until the file on disk changes, so settings written
     // at first start still apply. The failure is still reported.
@@ -339,8 +341,16 @@ Profile::Batch::~Batch() {
         return;
     }
     profile_.batchPending_ = false;
-    profile_.Store(profile_.lines_); // kept in memory even if this fails, as in Commit
+    profile_.StoreAndNote(profile_.lines_); // kept in memory even if this fails, as in Commit
     profile_.stamp_ = StampOf(profile_.path_);
+}
+
+bool Profile::StoreAndNote(const std::vector<Line>& lines) {
+    const int error = Store(lines);
+    if (error != 0 && error != writeError_ && onWriteFailure_)
+        onWriteFailure_(path_, error);
+    writeError_ = error;
+    return error == 0;
 }
 
 namespace {
@@ -402,7 +412,7 @@ void RemoveStaleTemporaries(const std::string& target) {
 
 } // namespace
 
-bool Profile::Store(const std::vector<Line>& lines) const {
+int Profile::Store(const std::vector<Line>& lines) const {
     namespace fs = std::filesystem;
     std::error_code ec;
     // A profile reached through a symbolic link stays a link: its target is
@@ -434,30 +444,45 @@ bool Profile::Store(const std::vector<Line>& lines) const {
         temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return false;
+            return errno;
         }
     }
     if (fd < 0) {
-        return false;
+        return EEXIST;
     }
-    bool ok = WriteAll(fd, content);
-    if (ok && hadFile) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    int error = 0;
+    auto step = [&error](bool ok) {
+        if (!ok && error == 0)
+            error = errno != 0 ? errno : EIO;
+    };
+    errno = 0;
+    step(WriteAll(fd, content));
+    if (error == 0 && hadFile) {
+        step(::fchmod(fd, old.st_mode & 07777) == 0);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (error == 0) {
+        step(::fsync(fd) == 0);
+    }
+    step(::close(fd) == 0);
+    if (error == 0) {
+        step(::rename(temp.c_str(), target.c_str()) == 0);
+    }
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return error;
     }
+    // The new file is in place; until its directory entry is on disk a crash
+    // may still bring back the old one, so a failure here is one too.
     std::string dirName = dir.empty() ? std::string(".") : dir.string();
     int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    if (dfd < 0) {
+        return errno;
     }
-    return true;
+    if (::fsync(dfd) != 0 && errno != EINVAL) { // EINVAL: directories cannot be synced here
+        error = errno;
+    }
+    ::close(dfd);
+    return error;
 }
 
 } // namespace marlinde

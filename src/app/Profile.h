@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +63,17 @@ public:
     // How long reads trust the cached file before looking at its stamp again.
     void setRecheckInterval(std::chrono::milliseconds interval) { recheck_ = interval; }
 
+    // 0 when the latest write reached the disk (the file, and its directory's
+    // entry after the rename), else its errno. Each write stores every entry
+    // the run holds, so a write that succeeds also stores what failed before.
+    int writeError() const { return writeError_; }
+    // Told (with the file's path and the errno) when a write fails: once, not
+    // again for the same errno until a write has reached the disk again.
+    using WriteFailureHandler = std::function<void(const std::string& path, int error)>;
+    void SetWriteFailureHandler(WriteFailureHandler handler) {
+        onWriteFailure_ = std::move(handler);
+    }
+
     // How many writes were asked for since construction (also those that
     // changed nothing on disk); lets callers show that nothing was written.
     int writeCount() const { return writeCount_; }
@@ -88,12 +100,17 @@ private:
     void Index() const;
     bool Commit(std::vector<Line> lines);
     const Entry* Find(std::string_view section, std::string_view key) const;
-    bool Store(const std::vector<Line>& lines) const;
+    // 0, or the errno of the step that failed.
+    int Store(const std::vector<Line>& lines) const;
+    // Stores the lines and keeps the failure; false when they were not stored.
+    bool StoreAndNote(const std::vector<Line>& lines);
 
     std::string path_;
     int writeCount_ = 0;
     int batchDepth_ = 0;
     bool batchPending_ = false;
+    int writeError_ = 0;
+    WriteFailureHandler onWriteFailure_;
 
     // Cache of the parsed file.
     mutable FileStamp stamp_;

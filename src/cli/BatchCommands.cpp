@@ -5,6 +5,7 @@
 #include "app/Profile.h"
 #include "cli/BatchProgress.h"
 #include "cli/BatchPrompts.h"
+#include "cli/CliMain.h"
 #include "cli/CommandLine.h"
 #include "cli/SourceTree.h"
 #include "device/CairoPrinterSource.h"
@@ -154,12 +155,14 @@ public:
         overview_ = MakeOverview(app_);
     }
 
-    ~BatchRun() {
+    int Run();
+    // The run's exit status once the profile's CurDir is back as it was; a
+    // profile write that failed (its message shown by the prompts) fails it.
+    int Finish(int status) {
         if (app_.GetProfileString("Attributes", "CurDir") != curDir_)
             app_.WriteProfileString("Attributes", "CurDir", curDir_);
+        return StatusAfterProfileWrites(app_.profile(), status, true);
     }
-
-    int Run();
 
 private:
     static BatchPrompts::Options MakePromptOptions(const CommandLine& cl) {
@@ -645,7 +648,7 @@ int ListPrintersCommand() {
 
 int RunBatch(const CommandLine& commandLine, const PrinterSourceFactory& printers) {
     BatchRun run(commandLine, printers);
-    return run.Run();
+    return run.Finish(run.Run());
 }
 
 } // namespace marlinde

@@ -6,6 +6,7 @@
 #include "app/Profile.h"
 #include "app/ScriptedPrompts.h"
 #include "app/StandardList.h"
+#include "cli/CliMain.h"
 #include "cli/CommandLine.h"
 #include "session/ZApp.h"
 
@@ -74,7 +75,7 @@ int RunClassifyCommand(const CommandLine& cl) {
     app.Start();
     const std::string& extension = cl.paths.front();
     if (cl.paths.size() == 1)
-        return Describe(app, extension);
+        return StatusAfterProfileWrites(app.profile(), Describe(app, extension));
 
     const int category = CategoryFromWord(cl.paths[1]);
     if (category < 0) {
@@ -98,6 +99,8 @@ int RunClassifyCommand(const CommandLine& cl) {
         std::fprintf(stderr, "marlinde: %s\n", FormatMessage(refusal, extension).c_str());
         return 1;
     }
+    if (app.profile().writeError() != 0)
+        return StatusAfterProfileWrites(app.profile(), 1);
     // Profile writes keep in memory what they could not store: read the file
     // itself again to know that the classification will hold next time.
     const ExtensionDescription wanted = DescribeExtension(app, extension);
@@ -110,7 +113,7 @@ int RunClassifyCommand(const CommandLine& cl) {
                      app.profile().path().c_str());
         return 1;
     }
-    return Describe(app, extension);
+    return StatusAfterProfileWrites(app.profile(), Describe(app, extension));
 }
 
 } // namespace marlinde

@@ -1,5 +1,6 @@
 #include "cli/CliMain.h"
 
+#include "app/Messages.h"
 #include "app/Profile.h"
 #include "app/ScriptedPrompts.h"
 #include "app/Version.h"
@@ -20,6 +21,16 @@ int ReportUsageError(const std::string& error) {
     std::fprintf(stderr, "marlinde: %s\n\n%s\nRun marlinde --help for the commands and options.\n",
                  error.c_str(), usage.substr(0, usage.find("\n\n") + 1).c_str());
     return 2;
+}
+
+int StatusAfterProfileWrites(const Profile& profile, int status, bool shown) {
+    const int error = profile.writeError();
+    if (error == 0)
+        return status;
+    if (!shown)
+        std::fprintf(stderr, "marlinde: %s\n",
+                     FormatMessage(MessageForErrno(error), profile.path()).c_str());
+    return status != 0 ? status : 1;
 }
 
 int RunCommand(const CommandLine& cl, const PrinterSourceFactory& printers) {

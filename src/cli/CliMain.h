@@ -7,6 +7,12 @@
 namespace marlinde {
 
 struct CommandLine;
+class Profile;
+
+// The exit status of a command that ran with `status`, once its profile
+// writes are done: a write that did not reach the disk is shown on standard
+// error (unless `shown` says the prompts showed it) and fails the command.
+int StatusAfterProfileWrites(const Profile& profile, int status, bool shown = false);
 
 // Shows what is wrong with the command line and the synopsis on standard
 // error; gives the exit status of wrong usage, 2.

@@ -2,6 +2,7 @@
 
 #include "app/Profile.h"
 #include "app/ScriptedPrompts.h"
+#include "cli/CliMain.h"
 #include "session/ZApp.h"
 
 #include <iostream>
@@ -34,7 +35,7 @@ int RunShowCommand(const std::string& path, const ShowOptions& options) {
     const int status = ShowFile(app, path, shown, std::cout, std::cerr);
     if (app.GetProfileString("Attributes", "CurDir") != curDir)
         app.WriteProfileString("Attributes", "CurDir", curDir);
-    return status;
+    return StatusAfterProfileWrites(app.profile(), status);
 }
 
 } // namespace marlinde

@@ -4,6 +4,7 @@
 #include "app/ExtensionAttributes.h"
 #include "app/Messages.h"
 #include "app/StandardList.h"
+#include "app/UserPrompts.h"
 
 #include <cstdlib>
 
@@ -54,6 +55,11 @@ ZApp::ZApp(std::string profilePath, UserPrompts& prompts, TerminateAction termin
     currentDirectory_.AttachTelltale(&telltale_);
     pagination_.prompts = &prompts_;
     pagination_.editHistory = &editHistory_;
+    // A setting that did not reach the disk is lost at the next start: the
+    // user is told (a window's message box, a batch run's standard error).
+    profile_.SetWriteFailureHandler([this](const std::string& path, int error) {
+        prompts_.Notify(MessageForErrno(error), path);
+    });
 }
 
 void ZApp::ExitProcess(int status) {

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace marlinde;
 using marlinde::test::ReadFile;
@@ -253,6 +254,41 @@ TEST(Profile, AFailedWriteReportsFalseAndKeepsTheOldFile) {
     WriteFile(held, "[Options]\nA=9\n");
     EXPECT_EQ(p.GetInt("Options", "A", 0), 9);
     EXPECT_EQ(p.GetInt("Options", "C", 0), 0);
+}
+
+TEST(Profile, AFailedWriteKeepsItsErrnoAndIsToldOncePerCause) {
+    TempDir dir;
+    const std::string file = ProfileWith(dir, "[Options]\nA=1\n");
+    const std::string held = dir.File("held");
+    std::filesystem::create_directory(held);
+    // Behind a file: ENOTDIR; a directory in the profile's place: EISDIR.
+    Profile p(file + "/MARLINDE.INI");
+    std::vector<int> told;
+    p.SetWriteFailureHandler([&](const std::string& path, int error) {
+        EXPECT_EQ(path, p.path());
+        told.push_back(error);
+    });
+    EXPECT_EQ(p.writeError(), 0);
+    EXPECT_FALSE(p.WriteInt("Options", "A", 2));
+    EXPECT_FALSE(p.WriteInt("Options", "A", 3)); // the same cause again: not told twice
+    {
+        Profile::Batch batch(p);
+        p.WriteInt("Options", "B", 1);
+    }
+    EXPECT_EQ(p.writeError(), ENOTDIR);
+    EXPECT_EQ(told, std::vector<int>{ENOTDIR});
+
+    Profile q(held);
+    q.SetWriteFailureHandler([&](const std::string&, int error) { told.push_back(error); });
+    EXPECT_FALSE(q.WriteInt("Options", "A", 2));
+    std::filesystem::remove(held);
+    EXPECT_TRUE(q.WriteInt("Options", "A", 4));
+    EXPECT_EQ(q.writeError(), 0); // it stored what failed before too
+    EXPECT_EQ(ReadFile(held), "[Options]\nA=4\n");
+    std::filesystem::remove(held);
+    std::filesystem::create_directory(held);
+    EXPECT_FALSE(q.WriteInt("Options", "A", 5)); // failing again after a success: told again
+    EXPECT_EQ(told, (std::vector<int>{ENOTDIR, EISDIR, EISDIR}));
 }
 
 TEST(Profile, AWriteRemovesTemporariesThatKilledWritesLeft) {

@@ -242,3 +242,15 @@ TEST_F(AppFixture, TerminateRunsTheActionItWasBuiltWith) {
     ZApp none(path, prompts, nullptr);
     none.Terminate(3); // still running
 }
+
+TEST_F(AppFixture, ASettingThatCannotBeWrittenIsShownWithItsErrnoMessage) {
+    WriteFile(dir.File("file"), "");
+    ZApp app(dir.File("file") + "/MARLINDE.INI", prompts, [](int) {});
+    app.Start(); // the first-start entries fail: one message, named by the profile
+    ASSERT_EQ(prompts.questions().size(), 1u);
+    EXPECT_EQ(prompts.questions()[0].messageId, 1030); // ENOTDIR
+    EXPECT_EQ(prompts.questions()[0].arg1, app.profile().path());
+    EXPECT_TRUE(app.ToggleMonochrome());
+    EXPECT_EQ(app.monochrome(), 1); // the run keeps the setting
+    EXPECT_EQ(prompts.questions().size(), 1u);
+}
