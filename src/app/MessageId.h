@@ -48,6 +48,8 @@ enum class MessageId : int {
     ChangedMeanwhile = 1043,
     PartlyRewritten = 1044,
     NothingToPrint = 1045, // Print of a schedule in which no page changed
+    SparesRemoved = 1046,
+    SpareHeld = 1047,
 
     PageRangeInError = 1056, // a manual page range that cannot be applied
     FallbackQuestion = 1057,

@@ -58,6 +58,11 @@ constexpr Entry kMessages[] = {
     {1044, "File %1 could not be rewritten completely.  Its new text, with the page break "
            "changes, is kept in %2."},
     {1045, "Nothing to print: no page changed since it was last printed."},
+    {1046, "File %1 has been rewritten.  The copies that interrupted rewrites had kept of it are "
+           "no longer needed, since the file holds their text, and were removed: %2"},
+    {1047, "File %1 has been rewritten, but %2 still holds the complete text of an earlier "
+           "rewrite that was interrupted, which the file may lack.  Compare the two, and remove "
+           "the copy once the file has all of it."},
     {1056,
      "The manual page range  is in error so no updates have been applied .  Edit it again to fix "
      "the problem.  The caret  will be positioned on the first character found to be in error."},

@@ -67,6 +67,11 @@ int FileLayer::Fallocate(int fd, off_t length) {
     return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
 }
 
+int FileLayer::SetModificationTime(int fd, const struct timespec& time) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, time};
+    return ::futimens(fd, times);
+}
+
 int FileLayer::Flock(int fd, int operation) {
     return ::flock(fd, operation);
 }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 struct stat;
+struct timespec;
 
 namespace marlinde {
 
@@ -32,6 +33,8 @@ public:
     virtual int Ftruncate(int fd, off_t length);
     // Reserves room for `length` bytes from offset 0; size and content stay.
     virtual int Fallocate(int fd, off_t length);
+    // Sets the modification time (the access time stays), as futimens.
+    virtual int SetModificationTime(int fd, const struct timespec& time);
     virtual int Flock(int fd, int operation);
     virtual int Rename(const char* from, const char* to);
     // A second name for a file; fails with EEXIST rather than replace `to`.

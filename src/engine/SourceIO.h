@@ -85,6 +85,11 @@ public:
     std::int64_t RewriteInputSize() const;
     // Where a failed in-place rewrite left the complete new text (see SourceRewrite).
     std::string RewriteKeptCopy() const;
+    // After a successful rewrite: the spare copies of earlier interrupted
+    // rewrites it removed and those it kept (see SourceRewrite), as one
+    // ", "-separated list each; empty when there were none.
+    const std::string& RewriteRemovedSpares() const { return removedSpares_; }
+    const std::string& RewriteHeldSpares() const { return heldSpares_; }
     // The system calls of the rewrite (tests inject failures); null: the real ones.
     void SetFileLayer(FileLayer* files) { files_ = files; }
 
@@ -114,6 +119,8 @@ private:
     FileLayer* files_ = nullptr;
     std::unique_ptr<SourceRewrite> rewrite_;
     std::string keptCopy_;
+    std::string removedSpares_;
+    std::string heldSpares_;
     std::uint64_t executableDevice_ = 0;
     std::uint64_t executableInode_ = 0;
     bool executableKnown_ = false;

@@ -4,10 +4,21 @@
 
 namespace marlinde {
 
+namespace {
+std::string Joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names)
+        all += (all.empty() ? "" : ", ") + n;
+    return all;
+}
+} // namespace
+
 int SourceIO::BeginRewrite(const std::string& path, const FileIdentity& expected) {
     // Our own shared lock on the directory would refuse the rewrite's
     // exclusive one, and the display's descriptor must not see the old file.
     CloseInput();
+    removedSpares_.clear();
+    heldSpares_.clear();
     rewrite_ = std::make_unique<SourceRewrite>(files_ != nullptr ? *files_ : FileLayer::System());
     int result = rewrite_->Begin(path, expected, Buffer(), kBufferSize);
     if (result != 0) {
@@ -49,6 +60,8 @@ int SourceIO::FinishRewrite() {
     }
     int result = rewrite_->Finish();
     keptCopy_ = rewrite_->KeptCopy();
+    removedSpares_ = Joined(rewrite_->RemovedSpares());
+    heldSpares_ = Joined(rewrite_->HeldSpares());
     rewrite_.reset();
     ReleaseBuffer();
     return result;

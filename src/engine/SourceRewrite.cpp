@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -59,6 +61,9 @@ int SourceRewrite::Begin(const std::string& path, const FileIdentity& expected, 
     Abandon();
     error_ = 0;
     kept_.clear();
+    redundantSpares_.clear();
+    removedSpares_.clear();
+    heldSpares_.clear();
     expected_ = expected;
     buffer_ = buffer;
     bufferSize_ = bufferSize;
@@ -130,6 +135,7 @@ int SourceRewrite::Begin(const std::string& path, const FileIdentity& expected, 
         expected_ = FileIdentity::Of(source_);
     }
     inputSize_ = source_.st_size;
+    FindSpares();
 
     // Whatever has this name is left over from an interrupted rewrite; the name
     // goes (never the file another name may share) and a fresh file is made.
@@ -219,6 +225,8 @@ int SourceRewrite::Finish() {
         // Other names of the file must keep seeing it, so it is written in place.
         bool inPlace = source_.st_nlink > 1;
         error_ = inPlace ? RewriteInPlace() : ReplaceByRename();
+        if (error_ == 0)
+            RemoveRedundantSpares();
     }
     Abandon();
     return error_;
@@ -293,15 +301,22 @@ int SourceRewrite::RewriteInPlace() {
         Fail(kChangedMeanwhile);
         return error_;
     }
+    // Room first, so that a full disk is found before the source is touched.
+    if (written_ > inputSize_) {
+        if (files_.Fallocate(inputFd_, static_cast<off_t>(written_)) != 0 && errno != EOPNOTSUPP &&
+            errno != ENOSYS) {
+            FailErrno(errno);
+        }
+        // Reserving room changes no byte, but moves the modification time: put
+        // back, it still tells that the source was not written after the
+        // spare copy was (how the next rewrite knows that copy is not needed),
+        // and a failure from here on leaves the version that was read.
+        files_.SetModificationTime(inputFd_, now.st_mtim);
+    }
     // From here on the source may be partly new until it is flushed: the
     // complete copy gets a second name first, which no later rewrite takes for
     // a stale temporary file, not even after a crash.
-    const std::string spare = LinkSpareCopy();
-    // Room first, so that a full disk is found before the source is touched.
-    if (written_ > inputSize_ && files_.Fallocate(inputFd_, static_cast<off_t>(written_)) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS) {
-        FailErrno(errno);
-    }
+    const std::string spare = error_ == 0 ? LinkSpareCopy() : std::string();
     std::int64_t at = 0;
     bool touched = false;
     while (at < written_ && error_ == 0) {
@@ -415,6 +430,74 @@ std::string SourceRewrite::LinkSpareCopy() {
         }
     }
     return {};
+}
+
+void SourceRewrite::FindSpares() {
+    const std::string directory = DirectoryOf(target_);
+    const std::string prefix = NameOf(target_) + ".~KORDEL~";
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr)
+        return; // none found: nothing is removed
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string number = name.substr(prefix.size());
+        if (number.size() <= 2 && number.find_first_not_of("0123456789") == std::string::npos &&
+            (number.empty() || number[0] != '0'))
+            names.push_back((directory == "/" ? std::string() : directory) + "/" + name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const int fd = files_.Open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        bool redundant = false;
+        if (files_.Fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            // Written before the source last was: the rewrite that made it
+            // never reached the source, which is complete. Otherwise only
+            // the same bytes show that the source lacks nothing of it.
+            const auto& made = st.st_mtim;
+            const auto& source = source_.st_mtim;
+            redundant = source.tv_sec < made.tv_sec ||
+                        (source.tv_sec == made.tv_sec && source.tv_nsec < made.tv_nsec) ||
+                        SameContent(fd, st);
+        }
+        files_.Close(fd);
+        (redundant ? redundantSpares_ : heldSpares_).push_back(name);
+    }
+}
+
+bool SourceRewrite::SameContent(int fd, const struct stat& st) {
+    if (st.st_size != source_.st_size)
+        return false;
+    std::vector<char> other(bufferSize_ / 2 > 0 ? bufferSize_ / 2 : 1);
+    const std::size_t half = other.size();
+    for (std::int64_t at = 0; at < source_.st_size;) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::int64_t>(source_.st_size - at, half));
+        const ssize_t a = files_.PRead(inputFd_, buffer_, want, static_cast<off_t>(at));
+        const ssize_t b = files_.PRead(fd, other.data(), want, static_cast<off_t>(at));
+        if (a <= 0 || a != b ||
+            std::memcmp(buffer_, other.data(), static_cast<std::size_t>(a)) != 0)
+            return false;
+        at += a;
+    }
+    return true;
+}
+
+void SourceRewrite::RemoveRedundantSpares() {
+    for (const std::string& name : redundantSpares_) {
+        if (files_.Unlink(name.c_str()) == 0)
+            removedSpares_.push_back(name);
+        else
+            heldSpares_.push_back(name);
+    }
+    if (!removedSpares_.empty())
+        files_.Fsync(directoryFd_);
 }
 
 void SourceRewrite::CloseAll() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace marlinde {
 
@@ -59,6 +60,14 @@ public:
     // rewrite (the only case in which a copy is kept: "NAME.~KORDEL~" beside
     // the source, or the temporary file when no second name can be made).
     const std::string& KeptCopy() const { return kept_; }
+    // Copies of this file that earlier interrupted in-place rewrites kept
+    // ("NAME.~KORDEL~", "NAME.~KORDEL~N"), as a successful Finish left them:
+    // those removed because their text is in the file (the source was never
+    // touched after the copy was made, or it holds the copy's text), and
+    // those kept because the file was written after them and differs, so
+    // that the copy may hold the only complete text.
+    const std::vector<std::string>& RemovedSpares() const { return removedSpares_; }
+    const std::vector<std::string>& HeldSpares() const { return heldSpares_; }
 
 private:
     void Fail(int messageId);
@@ -70,6 +79,10 @@ private:
     // user attributes); false when any of them could not be carried over.
     bool CopyExtendedAttributes();
     std::string LinkSpareCopy();
+    // Sorts the spare copies beside the source, as it is before the rewrite.
+    void FindSpares();
+    bool SameContent(int fd, const struct stat& st);
+    void RemoveRedundantSpares();
     void CloseAll();
 
     FileLayer& files_;
@@ -89,6 +102,9 @@ private:
     std::string target_;
     std::string temporary_;
     std::string kept_;
+    std::vector<std::string> redundantSpares_;
+    std::vector<std::string> removedSpares_;
+    std::vector<std::string> heldSpares_;
 };
 
 } // namespace marlinde

@@ -479,6 +479,10 @@ int ZSourceFile::SaveEdits() {
             return result;
         }
     } else {
+        if (!io.RewriteRemovedSpares().empty())
+            report(Id(MessageId::SparesRemoved), io.RewriteRemovedSpares());
+        if (!io.RewriteHeldSpares().empty())
+            report(Id(MessageId::SpareHeld), io.RewriteHeldSpares());
         // Found as a directory search would: a hidden or non-regular file has no time.
         struct stat st {};
         modificationTime_ = 0;

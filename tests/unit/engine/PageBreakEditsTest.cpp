@@ -637,6 +637,59 @@ TEST(PageBreakEdits, FailingRewriteReportsAndLeavesTheSource) {
     }
 }
 
+TEST(PageBreakEdits, ASaveRemovesSpareCopiesTheFileHoldsAndNamesTheOthers) {
+    EditBench bench;
+    const std::string original = Numbered(10);
+    ZSourceFile& file = bench.Open("f.c", original, MakeAttributes(2));
+    struct stat source {};
+    ASSERT_EQ(::stat(bench.Path("f.c").c_str(), &source), 0);
+    // Copies left by interrupted in-place rewrites: when each was last written
+    // against the source, and what it holds.
+    struct Spare {
+        const char* name;
+        int secondsAfterSource;
+        std::string text;
+        bool removed;
+        bool named;
+    };
+    const Spare spares[] = {
+        {"f.c.~KORDEL~", 10, Inserted(original, 40, "//* Lost */\r\n"), true,
+         true},                                        // source untouched since
+        {"f.c.~KORDEL~1", -100, original, true, true}, // the source holds it
+        {"f.c.~KORDEL~2", -100, Inserted(original, 20, "//* Only */\r\n"), false,
+         true},                                       // may be the only text
+        {"f.c.~KORDEL~x", 10, "other", false, false}, // not such a copy
+        {"f.c.~KORDEL~07", 10, "other", false, false},
+    };
+    for (const Spare& s : spares) {
+        test::WriteFile(bench.Path(s.name), s.text);
+        const timespec times[2] = {{source.st_mtim.tv_sec + s.secondsAfterSource, 0},
+                                   {source.st_mtim.tv_sec + s.secondsAfterSource, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, bench.Path(s.name).c_str(), times, 0), 0);
+    }
+    Insert(file, 40, kTopicBreak, "Saved");
+    ASSERT_EQ(file.SaveEdits(), 0);
+    EXPECT_EQ(ReadFile(bench.Path("f.c")), Inserted(original, 40, "//* Saved */\r\n"));
+    for (const Spare& s : spares)
+        EXPECT_EQ(fs::exists(bench.Path(s.name)), !s.removed) << s.name;
+    const auto& asked = bench.prompts.questions();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].messageId, 1046);
+    EXPECT_EQ(asked[0].arg1, "f.c");
+    EXPECT_EQ(asked[0].arg2, bench.Path("f.c.~KORDEL~") + ", " + bench.Path("f.c.~KORDEL~1"));
+    EXPECT_EQ(asked[1].messageId, 1047);
+    EXPECT_EQ(asked[1].arg2, bench.Path("f.c.~KORDEL~2"));
+
+    // The copy that may hold the only text is named at every save until the
+    // user has dealt with it.
+    bench.prompts.Clear();
+    Insert(file, 20, kHardBreak, "");
+    ASSERT_EQ(file.SaveEdits(), 0);
+    ASSERT_EQ(bench.prompts.questions().size(), 1u);
+    EXPECT_EQ(bench.prompts.questions()[0].messageId, 1047);
+    EXPECT_TRUE(fs::exists(bench.Path("f.c.~KORDEL~2")));
+}
+
 // The display as a view reads it, line by line, without moving the cursor.
 std::vector<std::string> Shown(ZSourceFile& file) {
     std::vector<std::string> lines;
