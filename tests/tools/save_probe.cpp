@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
 
     ZSourceFile file(context, directory, name, c);
     file.Paginate();
-    if (file.PaginationStatus() != 0) {
-        std::printf("pagination %d\n", file.PaginationStatus());
+    if (!file.PaginationStatus().Paginated()) {
+        std::printf("pagination %d\n", file.PaginationStatus().Code());
         return 1;
     }
     bool edited = true;
