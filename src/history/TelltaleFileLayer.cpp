@@ -79,6 +79,41 @@ int TelltaleFileLayer::ReadFile(const std::string& path, std::vector<uint8_t>& b
     return 0;
 }
 
+int TelltaleFileLayer::Stamp(const std::string& path, TelltaleStamp& stamp) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.mtimeSec = st.st_mtim.tv_sec;
+    stamp.mtimeNsec = st.st_mtim.tv_nsec;
+    stamp.ctimeSec = st.st_ctim.tv_sec;
+    stamp.ctimeNsec = st.st_ctim.tv_nsec;
+    return 0;
+}
+
+int TelltaleFileLayer::CopyInto(const std::string& from, int fd) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return errno;
+    std::vector<uint8_t> buffer(std::size_t{1} << 16);
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        if ((error = Write(fd, buffer.data(), static_cast<std::size_t>(n))) != 0)
+            break;
+    }
+    ::close(in);
+    return error;
+}
+
 int TelltaleFileLayer::CreateNew(const std::string& path, unsigned mode, int& fd) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     return fd < 0 ? errno : 0;

@@ -7,6 +7,13 @@
 
 namespace marlinde {
 
+// What tells one version of a file from another without reading it.
+struct TelltaleStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+    bool operator==(const TelltaleStamp&) const = default;
+};
+
 // The file operations the print history uses, behind one interface so that a
 // test can make any single step fail. Every operation gives 0 or an errno
 // value.
@@ -24,6 +31,10 @@ public:
 
     // The whole file, at most `limit` bytes of it (ENOENT when missing).
     virtual int ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::size_t limit);
+    // The stamp of an existing file (ENOENT when missing).
+    virtual int Stamp(const std::string& path, TelltaleStamp& stamp);
+    // Appends the whole file `from` to `fd`, piece by piece.
+    virtual int CopyInto(const std::string& from, int fd);
     // A new file that must not exist yet, for writing.
     virtual int CreateNew(const std::string& path, unsigned mode, int& fd);
     virtual int Write(int fd, const uint8_t* data, std::size_t size);

@@ -38,6 +38,8 @@ uint32_t TelltaleRecordView::signature(std::size_t i) const {
 
 void TelltaleImage::Clear() {
     bytes_.clear();
+    bytes_.shrink_to_fit();
+    added_.clear();
     records_.clear();
     created_ = 0;
     damaged_ = false;
@@ -99,24 +101,64 @@ const TelltaleRecordView* TelltaleImage::Find(const uint8_t* key) const {
     return &*it;
 }
 
-std::vector<std::vector<uint8_t>>
-TelltaleImage::EncodeBlocks(uint32_t created, std::span<const TelltaleRecordView> records) {
-    std::vector<std::vector<uint8_t>> blocks;
-    std::vector<uint8_t> block(kBlockHeader);
+void TelltaleImage::Replace(uint32_t created, std::vector<TelltaleRecordView> records,
+                            std::vector<std::vector<uint8_t>> added) {
+    for (auto& a : added)
+        added_.push_back(std::move(a)); // moved, the bytes stay where the views see them
+    records_ = std::move(records);
+    created_ = created;
+    damaged_ = false;
+    std::size_t live = 0;
+    for (const TelltaleRecordView& r : records_)
+        live += r.size;
+    std::size_t held = bytes_.size();
+    for (const auto& a : added_)
+        held += a.size();
+    if (held <= 2 * live + (std::size_t{1} << 20))
+        return;
+    std::vector<uint8_t> packed;
+    packed.reserve(live);
+    for (const TelltaleRecordView& r : records_)
+        packed.insert(packed.end(), r.bytes, r.bytes + r.size);
+    std::size_t at = 0;
+    for (TelltaleRecordView& r : records_) {
+        r.bytes = packed.data() + at;
+        at += r.size;
+    }
+    bytes_ = std::move(packed);
+    added_.clear();
+}
+
+int TelltaleImage::StreamBlocks(uint32_t created, std::span<const TelltaleRecordView> records,
+                                const std::function<int(const std::vector<uint8_t>&)>& write) {
+    std::vector<uint8_t> block;
+    block.reserve(kMaxBlockLength);
+    block.assign(kBlockHeader, 0);
     auto close = [&] {
         Put32(block.data(), static_cast<uint32_t>(block.size()));
         Put32(block.data() + 4, created);
-        blocks.push_back(std::move(block));
+        const int result = write(block);
         block.assign(kBlockHeader, 0);
+        return result;
     };
     for (const TelltaleRecordView& r : records) {
         if (r.size < kRecordHead || r.size > kMaxBlockLength - kBlockHeader)
             continue; // could never be read back whole
         if (block.size() + r.size > kMaxBlockLength)
-            close();
+            if (const int result = close(); result != 0)
+                return result;
         block.insert(block.end(), r.bytes, r.bytes + r.size);
     }
-    close();
+    return close();
+}
+
+std::vector<std::vector<uint8_t>>
+TelltaleImage::EncodeBlocks(uint32_t created, std::span<const TelltaleRecordView> records) {
+    std::vector<std::vector<uint8_t>> blocks;
+    StreamBlocks(created, records, [&](const std::vector<uint8_t>& block) {
+        blocks.push_back(block);
+        return 0;
+    });
     return blocks;
 }
 

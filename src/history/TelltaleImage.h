@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -66,18 +67,33 @@ public:
     uint32_t created() const { return created_; }
     bool damaged() const { return damaged_; }
     const std::vector<TelltaleRecordView>& records() const { return records_; }
+    // The bytes the last Parse took (the file as read).
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     // Binary search by key in name order.
     const TelltaleRecordView* Find(const uint8_t* key) const;
+
+    // After a write of `records` (in ascending key order, each viewing the
+    // bytes this image holds or one of `added`): the image holds what a read
+    // of the file written would give, without a second copy of the records
+    // it already held. The records left out stay in memory until holding
+    // them costs more than the records still in use, then the rest is packed.
+    void Replace(uint32_t created, std::vector<TelltaleRecordView> records,
+                 std::vector<std::vector<uint8_t>> added);
 
     // Packs records (already in ascending key order, each at most
     // kMaxBlockLength - 8 bytes) into blocks. No record is split; an empty
     // list gives one block holding only its header.
     static std::vector<std::vector<uint8_t>>
     EncodeBlocks(uint32_t created, std::span<const TelltaleRecordView> records);
+    // The same blocks handed to `write` one by one, so that a whole file is
+    // never held at once; stops at the first nonzero result and gives it.
+    static int StreamBlocks(uint32_t created, std::span<const TelltaleRecordView> records,
+                            const std::function<int(const std::vector<uint8_t>& block)>& write);
 
 private:
     std::vector<uint8_t> bytes_;
+    // Records that came with writes since the last Parse.
+    std::vector<std::vector<uint8_t>> added_;
     std::vector<TelltaleRecordView> records_;
     uint32_t created_ = 0;
     bool damaged_ = false;

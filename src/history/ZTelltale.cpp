@@ -41,13 +41,6 @@ std::array<uint8_t, kKeySize> KeyOf(const uint8_t* recordOrEntry) {
     return key;
 }
 
-std::vector<uint8_t> Concatenate(const std::vector<std::vector<uint8_t>>& blocks) {
-    std::vector<uint8_t> all;
-    for (const auto& b : blocks)
-        all.insert(all.end(), b.begin(), b.end());
-    return all;
-}
-
 // Link failures that mean the file system has no hard links.
 bool NoHardLinks(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == EXDEV;
@@ -157,14 +150,35 @@ void ZTelltale::ReportUnreadable(int error, const std::string& path) {
     prompts_.Notify(MessageOf(MessageForErrno(error != 0 ? error : EIO)), path);
 }
 
+bool ZTelltale::ImageIsCurrent() {
+    TelltaleStamp now;
+    return imageStamped_ && known_ && imageDirectory_ == directory_.Path() &&
+           directory_.files().Stamp(directory_.TelltalePath(), now) == 0 && now == imageStamp_;
+}
+
 int ZTelltale::Load() {
     failure_ = 0;
     TelltaleImage loaded;
     bool read = true;
+    bool current = false;
+    TelltaleStamp stamp;
+    bool stamped = false;
     if (directory_.TelltaleExists()) {
         DirectoryLock lock(directory_.files());
-        bool existed = false;
-        read = AcquireLock(lock) && ReadFromDisk(loaded, existed);
+        read = AcquireLock(lock);
+        // Read once per version of the file: a load of the file held (as
+        // the one before a print or update) costs a look at its stamp.
+        current = read && ImageIsCurrent();
+        if (read && !current) {
+            // Another directory's image would be dropped even if this read
+            // failed: it goes first, so that two never share the memory.
+            if (imageDirectory_ != directory_.Path())
+                image_.Clear();
+            bool existed = false;
+            stamped = directory_.files().Stamp(directory_.TelltalePath(), stamp) == 0;
+            read = ReadFromDisk(loaded, existed);
+            stamped = stamped && existed;
+        }
     }
     if (!read) {
         // What is held is kept only while it is this directory's history;
@@ -174,11 +188,16 @@ int ZTelltale::Load() {
             DiscardPending();
             imageDirectory_ = directory_.Path();
         }
+        imageStamped_ = false;
         known_ = false;
         loadFailure_ = failure_ != 0 ? failure_ : kNotAvailableMessage;
         return loadFailure_;
     }
-    image_ = std::move(loaded);
+    if (!current) {
+        image_ = std::move(loaded);
+        imageStamp_ = stamp;
+        imageStamped_ = stamped;
+    }
     imageDirectory_ = directory_.Path();
     DiscardPending();
     known_ = true;
@@ -194,6 +213,10 @@ int ZTelltale::Adopt(ZTelltale& loaded) {
     // The records view the image's bytes, which a move keeps where they are.
     image_ = std::move(loaded.image_);
     loaded.image_.Clear();
+    // The version it read: a write finds by it whether the file changed since.
+    imageStamp_ = loaded.imageStamp_;
+    imageStamped_ = loaded.imageStamped_;
+    loaded.imageStamped_ = false;
     imageDirectory_ = directory_.Path();
     DiscardPending();
     known_ = true;
@@ -334,17 +357,14 @@ std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t
     return record;
 }
 
-bool ZTelltale::ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks,
+bool ZTelltale::ProduceTemporary(const std::function<int(int fd)>& produce,
                                  const std::string& tempPath, unsigned mode) {
     for (;;) {
         directory_.files().Remove(tempPath); // a leftover of a crash
         int fd = -1;
         int error = directory_.files().CreateNew(tempPath, mode, fd);
         if (error == 0) {
-            for (const auto& block : blocks) {
-                if ((error = directory_.files().Write(fd, block.data(), block.size())) != 0)
-                    break;
-            }
+            error = produce(fd);
             if (error == 0)
                 error = directory_.files().Sync(fd);
             const int closed = directory_.files().Close(fd);
@@ -359,7 +379,7 @@ bool ZTelltale::ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks
     }
 }
 
-bool ZTelltale::RotateToAutosave(const std::vector<uint8_t>& oldBytes) {
+bool ZTelltale::RotateToAutosave() {
     const std::string telltalePath = directory_.TelltalePath();
     const std::string newAutosave = directory_.Join(kNewAutosave);
     for (;;) {
@@ -370,7 +390,9 @@ bool ZTelltale::RotateToAutosave(const std::vector<uint8_t>& oldBytes) {
         if (NoHardLinks(error)) {
             unsigned mode = 0644;
             directory_.files().Mode(telltalePath, mode);
-            if (!ProduceTemporary({oldBytes}, newAutosave, mode))
+            // Copied piece by piece: the old file is not held in memory.
+            const auto copy = [&](int fd) { return directory_.files().CopyInto(telltalePath, fd); };
+            if (!ProduceTemporary(copy, newAutosave, mode))
                 return false;
             error = 0;
         }
@@ -405,11 +427,13 @@ int ZTelltale::Write() {
         return failure_;
 
     // Merge with the file as it is now, not as it was loaded: another Marlinde
-    // may have written since.
+    // may have written since. Unless it has, the records held are the file's.
     TelltaleImage disk;
-    bool existed = false;
-    if (!ReadFromDisk(disk, existed))
+    bool existed = true;
+    const bool current = ImageIsCurrent();
+    if (!current && !ReadFromDisk(disk, existed))
         return failure_;
+    const TelltaleImage& source = current ? image_ : disk;
 
     std::vector<ZFileEntry> present;
     const bool listed =
@@ -436,7 +460,7 @@ int ZTelltale::Write() {
     }
 
     std::vector<TelltaleRecordView> merged;
-    const auto& stored = disk.records();
+    const auto& stored = source.records();
     std::size_t s = 0, q = 0;
     while (s < stored.size() || q < unique.size()) {
         const int c = s == stored.size()   ? 1
@@ -463,17 +487,26 @@ int ZTelltale::Write() {
         ++q;
     }
 
-    const uint32_t created = disk.created() != 0 ? disk.created() : Now();
-    const auto blocks = TelltaleImage::EncodeBlocks(created, merged);
+    const uint32_t created = source.created() != 0 ? source.created() : Now();
+    // A record that could never be read back whole is not written.
+    std::erase_if(merged, [](const TelltaleRecordView& r) {
+        return r.size < kRecordHead || r.size > kMaxBlockLength - kBlockHeader;
+    });
 
     const std::string telltalePath = directory_.TelltalePath();
     const std::string tempPath = directory_.Join(kNewTelltale);
     unsigned mode = 0666; // as any new file: the umask decides
     if (existed)
         directory_.files().Mode(telltalePath, mode);
-    if (!ProduceTemporary(blocks, tempPath, mode))
+    // Block by block: the new file is never held whole beside the old one.
+    const auto produce = [&](int fd) {
+        return TelltaleImage::StreamBlocks(created, merged, [&](const std::vector<uint8_t>& block) {
+            return directory_.files().Write(fd, block.data(), block.size());
+        });
+    };
+    if (!ProduceTemporary(produce, tempPath, mode))
         return failure_;
-    if (existed && !RotateToAutosave(disk.bytes())) {
+    if (existed && !RotateToAutosave()) {
         directory_.files().Remove(tempPath);
         return failure_;
     }
@@ -490,9 +523,14 @@ int ZTelltale::Write() {
     // still bring back the old one, which the user is told.
     const int synced = directory_.files().SyncDirectory(lock.fd());
 
+    // The image becomes the file written: the records it held, those read
+    // and the pending ones, without a copy of either.
+    if (!current)
+        image_ = std::move(disk);
+    image_.Replace(created, std::move(merged), std::move(pending_));
     DiscardPending();
-    image_.Parse(Concatenate(blocks));
     imageDirectory_ = directory_.Path();
+    imageStamped_ = directory_.files().Stamp(telltalePath, imageStamp_) == 0;
     known_ = true;
     directory_.RefreshExistence();
     if (synced != 0 && synced != EINVAL) {

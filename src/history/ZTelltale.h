@@ -3,6 +3,7 @@
 #include "app/ExtensionAttributes.h"
 #include "app/MessageId.h"
 #include "engine/ZPageEntryIterator.h"
+#include "history/TelltaleFileLayer.h"
 #include "history/TelltaleImage.h"
 
 #include <array>
@@ -16,7 +17,6 @@
 namespace marlinde {
 
 class DirectoryLock;
-class TelltaleFileLayer;
 class UserPrompts;
 class ZCurrentDirectory;
 class ZFileEntry;
@@ -119,9 +119,13 @@ private:
     // A failure reading another directory's telltale, said once in a row.
     void ReportUnreadable(int error, const std::string& path);
     // The complete new file under its temporary name; false when given up.
-    bool ProduceTemporary(const std::vector<std::vector<uint8_t>>& blocks,
-                          const std::string& tempPath, unsigned mode);
-    bool RotateToAutosave(const std::vector<uint8_t>& oldBytes);
+    // `produce` writes the content to the descriptor it gets (0 or an errno).
+    bool ProduceTemporary(const std::function<int(int fd)>& produce, const std::string& tempPath,
+                          unsigned mode);
+    bool RotateToAutosave();
+    // Whether the file on disk (under the lock) is still the one image_
+    // holds, so that it need not be read again.
+    bool ImageIsCurrent();
 
     ZCurrentDirectory& directory_;
     UserPrompts& prompts_;
@@ -131,6 +135,9 @@ private:
 
     TelltaleImage image_;
     std::string imageDirectory_; // whose records image_ holds
+    // The version of marlinde.tta that image_ holds, when known.
+    TelltaleStamp imageStamp_;
+    bool imageStamped_ = false;
     // False from a load given up to the next good one: records made then
     // had no history to build on.
     bool known_ = true;

@@ -58,7 +58,7 @@ ZApp::ZApp(std::string profilePath, UserPrompts& prompts, TerminateAction termin
     // A setting that did not reach the disk is lost at the next start: the
     // user is told (a window's message box, a batch run's standard error).
     profile_.SetWriteFailureHandler([this](const std::string& path, int error) {
-        prompts_.Notify(MessageForErrno(error), path);
+        prompts_.Notify(MessageOf(MessageForErrno(error)), path);
     });
 }
 

@@ -63,14 +63,16 @@ check "no update refused ($refused)" test "$refused" -eq 0
 
 # A telltale reload that fails just before recording (here: too many open
 # files, on the second open of marlinde.tta) records nothing and leaves the
-# records of the other files as they were.
+# records of the other files as they were. The reload reads the file only
+# when it is not known to be the one loaded: the first load's look at its
+# stamp (the second stat of marlinde.tta, under the lock) fails first.
 if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
     printf '/* changed */\n' >>"$dir/f1.c"
     touch -d "@$((base + 100))" "$dir/f1.c"
     before=$(sha256sum <"$dir/marlinde.tta")
     set +e
-    strace -o /dev/null -f -P "$dir/marlinde.tta" -e trace=openat \
-        -e inject=openat:error=EMFILE:when=2 \
+    strace -o /dev/null -f -P "$dir/marlinde.tta" -e trace=openat,newfstatat \
+        -e inject=newfstatat:error=EIO:when=2 -e inject=openat:error=EMFILE:when=2 \
         "$bin" --update "$dir" --yes </dev/null >"$work/stdout" 2>"$work/stderr"
     rc=$?
     set -e

@@ -502,5 +502,76 @@ TEST(ZTelltale, WithoutHardLinksTheOldFileIsCopiedAside) {
     EXPECT_TRUE(h.prompts.asked.empty());
 }
 
+// Counts the reads of the telltale file.
+class CountingLayer : public TelltaleFileLayer {
+public:
+    int reads = 0;
+    int ReadFile(const std::string& p, std::vector<uint8_t>& b, std::size_t limit) override {
+        ++reads;
+        return TelltaleFileLayer::ReadFile(p, b, limit);
+    }
+};
+
+// What a fresh load of the file shows of `names`: state and stored pages.
+std::vector<std::string> Shown(History& h, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& n : names) {
+        std::string line =
+            n + " " + std::to_string(static_cast<int>(h.telltale.Status(h.Entry(n))));
+        if (auto pages = h.telltale.StoredPages(h.Entry(n)))
+            for (const PageEntry& p : Drain(*pages))
+                line += " " + std::to_string(p.page) + ":" + std::to_string(p.signature);
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(ZTelltale, TheFileIsReadOncePerVersionAndAWriteLeavesWhatItWrote) {
+    TempDir dir;
+    const std::vector<std::string> names = {"a.c", "b.c", "big.txt"};
+    for (const std::string& n : names)
+        Touch(dir / n);
+    std::vector<PageEntry> big;
+    for (int i = 1; i <= 4091; ++i)
+        big.push_back(PageEntry{i << 16, static_cast<uint32_t>(i)});
+    {
+        History first(dir.path());
+        first.Print("a.c", Pages({1, 2}), Pages({1, 2}));
+        first.Print("b.c", Pages({1}), Pages({1}));
+        ASSERT_EQ(first.telltale.Write(), 0);
+    }
+    CountingLayer layer;
+    History h(dir.path(), &layer);
+    EXPECT_EQ(layer.reads, 1);
+    // The load before recording, and the write, find the file as it was read.
+    ASSERT_EQ(h.telltale.Load(), 0);
+    h.Print("a.c", Pages({1, 2, 3}), Pages({3}));
+    ASSERT_EQ(h.telltale.Write(), 0);
+    EXPECT_EQ(layer.reads, 1);
+    // Many writes of a large record (their old copies packed away in time):
+    // the records held are always those of the file.
+    for (int round = 0; round < 40; ++round) {
+        h.Print("big.txt", big, std::vector<PageEntry>(big.begin(), big.begin() + round + 1));
+        ASSERT_EQ(h.telltale.Write(), 0);
+    }
+    EXPECT_EQ(layer.reads, 1);
+    {
+        History fresh(dir.path());
+        EXPECT_EQ(Shown(h, names), Shown(fresh, names));
+        // Another Marlinde writes meanwhile: the next write reads its file.
+        fresh.Print("b.c", Pages({1, 2}), Pages({1, 2}));
+        ASSERT_EQ(fresh.telltale.Write(), 0);
+    }
+    h.Print("a.c", Pages({1, 2, 3, 4}), Pages({4}));
+    ASSERT_EQ(h.telltale.Write(), 0);
+    EXPECT_EQ(layer.reads, 2);
+    ASSERT_EQ(h.telltale.Load(), 0);
+    EXPECT_EQ(layer.reads, 2);
+    History fresh(dir.path());
+    EXPECT_EQ(Shown(h, names), Shown(fresh, names));
+    EXPECT_EQ(fresh.telltale.StoredPages(fresh.Entry("b.c"))->Count(), 2u);
+    EXPECT_EQ(fresh.telltale.StoredPages(fresh.Entry("a.c"))->Count(), 4u);
+}
+
 } // namespace
 } // namespace marlinde
