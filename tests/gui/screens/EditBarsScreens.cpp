@@ -1,4 +1,5 @@
 #include "../EditViewHarness.h"
+#include "ScreensSupport.h"
 
 #include "app/Messages.h"
 #include "editing/ZScrollerBar.h"
@@ -16,16 +17,7 @@ using test::EditHarness;
 
 // Writes the picture to the screens folder and checks it is not blank.
 void Save(const QImage& image, const char* name) {
-    QDir().mkpath(QStringLiteral(MARLINDE_SCREENS_DIR));
-    const QString path = QStringLiteral(MARLINDE_SCREENS_DIR "/%1.png").arg(QLatin1String(name));
-    ASSERT_FALSE(image.isNull());
-    ASSERT_TRUE(image.save(path)) << path.toStdString();
-    const QRgb first = image.pixel(0, 0);
-    bool varied = false;
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != first;
-    EXPECT_TRUE(varied) << name << " is blank";
+    EXPECT_TRUE(test::SaveImage(image, name)) << name << " is blank or not written";
 }
 
 // A C file of six plain pages at 20 lines a page.
