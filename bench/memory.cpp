@@ -59,7 +59,7 @@ void MeasureSchedule(benchmark::State& state, int files, int lines) {
         long long total = 0;
         for (const ZFileEntry& entry : overview.fileList()) {
             ZScheduledFile* file = nullptr;
-            if (overview.ScheduleFile(entry, &file) == 0 && file)
+            if (overview.ScheduleFile(entry, &file) == ScheduleResult::Scheduled && file)
                 total += file->source->RecordCount();
         }
         const std::size_t after = HeapInUse();

@@ -53,7 +53,7 @@ void BM_ScheduleDirectory(benchmark::State& state) {
         overview.FillFileList();
         for (const ZFileEntry& entry : overview.fileList()) {
             ZScheduledFile* file = nullptr;
-            if (overview.ScheduleFile(entry, &file) == 0 && file)
+            if (overview.ScheduleFile(entry, &file) == ScheduleResult::Scheduled && file)
                 shown += ScheduledSelectionText(*file).size();
         }
         overview.schedule().Clear();

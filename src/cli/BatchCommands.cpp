@@ -195,7 +195,7 @@ private:
     bool ScheduleOne(const std::string& shown, const ZFileEntry& entry);
     // What a file's scheduling gave (ScheduleFile's result); false when the
     // run must stop. `refusedBefore`: a question had gone unanswered before.
-    bool Scheduled(const std::string& shown, const ZFileEntry& entry, int result,
+    bool Scheduled(const std::string& shown, const ZFileEntry& entry, ScheduleResult result,
                    const ZScheduledFile* file, bool refusedBefore);
     void StatusLine(const std::string& shown, const ZScheduledFile& file);
     // Makes `path` current unless it already is (each Set reloads the
@@ -366,7 +366,7 @@ bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path
     bool refusedBefore = prompts_.Refused();
     overview_->ScheduleFiles(
         entries, workers_.get(),
-        [&](const ZFileEntry& entry, int result, ZScheduledFile* file) {
+        [&](const ZFileEntry& entry, ScheduleResult result, ZScheduledFile* file) {
             go = Scheduled(JoinShown(arg, entry.Text()), entry, result, file, refusedBefore);
             refusedBefore = prompts_.Refused();
             return go;
@@ -426,13 +426,13 @@ bool BatchRun::ScheduleNamedFile(const std::string& arg, const std::string& path
 bool BatchRun::ScheduleOne(const std::string& shown, const ZFileEntry& entry) {
     const bool refusedBefore = prompts_.Refused();
     ZScheduledFile* file = nullptr;
-    const int result = overview_->ScheduleFile(entry, &file);
+    const ScheduleResult result = overview_->ScheduleFile(entry, &file);
     return Scheduled(shown, entry, result, file, refusedBefore);
 }
 
-bool BatchRun::Scheduled(const std::string& shown, const ZFileEntry& entry, int result,
+bool BatchRun::Scheduled(const std::string& shown, const ZFileEntry& entry, ScheduleResult result,
                          const ZScheduledFile* file, bool refusedBefore) {
-    if (result == 0) {
+    if (result == ScheduleResult::Scheduled) {
         if (cl_.command == C::Status && file)
             StatusLine(shown, *file);
         return true;

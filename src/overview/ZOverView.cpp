@@ -803,7 +803,7 @@ void ZOverView::OpenPath(const std::string& given) {
         for (const ZFileEntry& entry : found) {
             if (!entry.IsFile() || entry.realName != name)
                 continue;
-            if (ScheduleEntryOfList(entry, true) == 0)
+            if (ScheduleEntryOfList(entry, true) == ScheduleResult::Scheduled)
                 if (ZScheduledFile* file = overview_.FindScheduledFile(entry)) {
                     OpenDisplay(*file);
                     opened = true;
@@ -828,13 +828,13 @@ int ZOverView::HelpHitTest(const QPoint& point) const {
 
 // ---------------------------------------------------------------- scheduling
 
-int ZOverView::ScheduleEntryOfList(const ZFileEntry& entry, bool updateLists) {
-    int result = 0;
+ScheduleResult ZOverView::ScheduleEntryOfList(const ZFileEntry& entry, bool updateLists) {
+    ScheduleResult result = ScheduleResult::Scheduled;
     {
         WaitCursor wait;
         result = overview_.ScheduleFile(entry);
     }
-    if (result == 0 && updateLists)
+    if (result == ScheduleResult::Scheduled && updateLists)
         if (ZScheduledFile* file = overview_.FindScheduledFile(entry))
             AfterScheduling(*file);
     return result;
@@ -877,11 +877,11 @@ void ZOverView::OnSchedule() {
         if (!entry.IsFile())
             continue;
         fileList_->SetSelected(row, false);
-        const int result = ScheduleEntryOfList(entry, false);
-        if (result == 0) {
+        const ScheduleResult result = ScheduleEntryOfList(entry, false);
+        if (result == ScheduleResult::Scheduled) {
             if (ZScheduledFile* file = overview_.FindScheduledFile(entry))
                 last = file;
-        } else if (result != 1) {
+        } else if (result == ScheduleResult::Stop) {
             fileList_->ClearSelection();
             break;
         }
@@ -1113,7 +1113,7 @@ void ZOverView::FileListDoubleClicked(int row) {
         return;
     }
     fileList_->SetSelected(row, false);
-    if (ScheduleEntryOfList(entry, true) == 0)
+    if (ScheduleEntryOfList(entry, true) == ScheduleResult::Scheduled)
         if (ZScheduledFile* file = overview_.FindScheduledFile(entry))
             OpenDisplay(*file);
 }

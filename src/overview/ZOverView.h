@@ -204,7 +204,7 @@ private:
 
     // Scheduling through the view: the model call with the wait cursor, then
     // the lists follow. Gives the model's result.
-    int ScheduleEntryOfList(const ZFileEntry& entry, bool updateLists);
+    ScheduleResult ScheduleEntryOfList(const ZFileEntry& entry, bool updateLists);
     void AfterScheduling(ZScheduledFile& file);
     void OpenDisplay(ZScheduledFile& file);
 

@@ -90,17 +90,17 @@ int ZOverview::ScheduledState(const ZFileEntry& entry) const {
     return file ? ScheduledPrintSelection(*file) : 0;
 }
 
-int ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled) {
+ScheduleResult ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled) {
     if (scheduled)
         *scheduled = nullptr;
     if (!entry.IsFile())
-        return 1;
+        return ScheduleResult::Skipped;
     ZScheduleDirectory& dir =
         schedule_.MakeScheduleDirectory(directory_.Path(), directory_.IsWritable());
     if (ZScheduledFile* found = schedule_.FindFile(dir, entry)) {
         if (scheduled)
             *scheduled = found;
-        return 0;
+        return ScheduleResult::Scheduled;
     }
     ZScheduledFile& file = schedule_.AddFile(
         dir, entry, MakeScheduledFile(app_, pagination_, telltale_, directory_, entry),
@@ -110,20 +110,23 @@ int ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled)
     return SettleScheduled(dir, file, status, scheduled);
 }
 
-int ZOverview::SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file,
-                               PaginationOutcome status, ZScheduledFile** scheduled) {
+ScheduleResult ZOverview::SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file,
+                                          PaginationOutcome status, ZScheduledFile** scheduled) {
     if (status.Paginated()) {
         if (scheduled)
             *scheduled = &file;
-        return 0;
+        return ScheduleResult::Scheduled;
     }
     const std::string name = file.entry.Text();
     schedule_.RemoveScheduled({&dir, &file});
+    // A binary file declined lets the list go on; a cancelled question (or a
+    // busy or unsettled scan) stops it.
     if (!status.IsMessage())
-        return status.Code();
+        return status == PaginationResult::DeclinedBinary ? ScheduleResult::Skipped
+                                                          : ScheduleResult::Stop;
     const PromptAnswer answer = app_.prompts().Ask(status.Message(), PromptButtons::OkCancel,
                                                    PromptIcon::Exclamation, name);
-    return answer == PromptAnswer::Ok ? 1 : 2;
+    return answer == PromptAnswer::Ok ? ScheduleResult::Skipped : ScheduleResult::Stop;
 }
 
 void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, PaginationWorkers* workers,
@@ -190,10 +193,10 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
         }
         for (Pending& p : window) {
             ZScheduledFile* scheduled = nullptr;
-            int result = 1;
+            ScheduleResult result = ScheduleResult::Skipped;
             if (p.found) {
                 scheduled = p.found;
-                result = 0;
+                result = ScheduleResult::Scheduled;
             } else if (p.file && p.status == PaginationResult::DeclinedBinary) {
                 // Workers ask nothing: the binary-file question is asked now,
                 // with the file paginated again the ordinary way.
@@ -210,7 +213,7 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
         if (next < entries.size() && window.size() < kWindow) {
             // The ordinary way: one file, its questions asked as it goes.
             ZScheduledFile* scheduled = nullptr;
-            const int result = ScheduleFile(entries[next], &scheduled);
+            const ScheduleResult result = ScheduleFile(entries[next], &scheduled);
             if (!report(entries[next], result, scheduled))
                 return;
             ++next;

@@ -21,6 +21,13 @@ class ZSourceFile;
 class ZTelltale;
 struct PaginationContext;
 
+// What scheduling a file came to, for the caller going through a list.
+enum class ScheduleResult {
+    Scheduled, // it is (or already was) scheduled
+    Skipped,   // not scheduled; further files may follow
+    Stop,      // not scheduled, and no further file should be tried
+};
+
 // The directory overview's model, shared by the whole program: the file list
 // of the current directory with its filter and order, and the schedule list.
 // Windows hear the schedule's changes as its observers (ScheduleObserver).
@@ -38,17 +45,17 @@ public:
     const std::vector<ZFileEntry>& fileList() const { return fileList_; }
     unsigned filesShown() const { return filesShown_; }
 
-    // Schedules a file of the current directory: 0 when it is (or already
-    // was) scheduled, 1 when it was not but the caller may go on with further
-    // files, any other value when the caller should stop. On 0, `scheduled`
-    // (when given) is the file's entry in the schedule, so that the caller
-    // need not look for it again.
-    int ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled = nullptr);
+    // Schedules a file of the current directory: Scheduled when it is (or
+    // already was) scheduled, Skipped when it was not but the caller may go
+    // on with further files, Stop when the caller should stop. When
+    // Scheduled, `scheduled` (when given) is the file's entry in the
+    // schedule, so that the caller need not look for it again.
+    ScheduleResult ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled = nullptr);
 
     // What ScheduleFiles tells of each entry, in order: ScheduleFile's result
     // and the file scheduled. False stops: later entries are not scheduled.
-    using ScheduleReport =
-        std::function<bool(const ZFileEntry& entry, int result, ZScheduledFile* scheduled)>;
+    using ScheduleReport = std::function<bool(const ZFileEntry& entry, ScheduleResult result,
+                                              ZScheduledFile* scheduled)>;
     // Schedules entries of the current directory as ScheduleFile does, one
     // after the other. With `workers`, the files up to the next one that
     // needs a question are paginated on them at once; the results, the
@@ -93,10 +100,10 @@ public:
 
 private:
     bool ByExtension() const;
-    // After pagination of a file just added: 0 and `scheduled` set, or the
-    // file leaves the schedule and ScheduleFile's result for it is given.
-    int SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file, PaginationOutcome status,
-                        ZScheduledFile** scheduled);
+    // After pagination of a file just added: Scheduled and `scheduled` set,
+    // or the file leaves the schedule and ScheduleFile's result for it is given.
+    ScheduleResult SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file,
+                                   PaginationOutcome status, ZScheduledFile** scheduled);
 
     ZApp& app_;
     ZCurrentDirectory& directory_;

@@ -77,7 +77,7 @@ TEST(EditJourney, InsertATitledBreakWithTheKeyboardAndPrintTheChangedPages) {
         const auto entry = std::find_if(list.begin(), list.end(),
                                         [](const ZFileEntry& e) { return e.Text() == "lines.c"; });
         ASSERT_NE(entry, list.end());
-        ASSERT_EQ(overview.ScheduleFile(*entry), 0);
+        ASSERT_EQ(overview.ScheduleFile(*entry), ScheduleResult::Scheduled);
         ZScheduledFile* scheduled = overview.FindScheduledFile(*entry);
         ASSERT_NE(scheduled, nullptr);
         MainFrameEditHost host(frame, &overview.schedule());
@@ -168,7 +168,7 @@ TEST(EditJourney, AFileChangedByAnotherProgramShowsItsNewPaginationAndKeepsTheir
         app.currentDirectory().Set(dir.path());
         ASSERT_EQ(overview.FillFileList(), 0);
         const ZFileEntry entry = overview.fileList().front();
-        ASSERT_EQ(overview.ScheduleFile(entry), 0);
+        ASSERT_EQ(overview.ScheduleFile(entry), ScheduleResult::Scheduled);
         ZSourceFile& file = *overview.FindScheduledFile(entry)->source;
         MainFrameEditHost host(frame, &overview.schedule());
         ASSERT_EQ(OpenFileDisplay(app, file, 0, &host), 0);

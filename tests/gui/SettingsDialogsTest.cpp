@@ -373,8 +373,9 @@ TEST(ClassificationQuestion, SchedulingTheDirectoryAsksOnceAndTheCommandLineThen
         answer.start();
         int scheduled = 0;
         overview.ScheduleFiles(overview.fileList(), nullptr,
-                               [&](const ZFileEntry&, int result, ZScheduledFile* file) {
-                                   scheduled += result == 0 && file != nullptr;
+                               [&](const ZFileEntry&, ScheduleResult result, ZScheduledFile* file) {
+                                   scheduled +=
+                                       result == ScheduleResult::Scheduled && file != nullptr;
                                    return true;
                                });
         EXPECT_EQ(shown, 1);

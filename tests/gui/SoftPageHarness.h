@@ -40,7 +40,8 @@ struct SoftPageWindows {
         for (const char* path : {"src/c.c", "lib/b.c", "lib/a.c"}) {
             const std::string p = path;
             model.current->Set(model.Path(p.substr(0, p.find('/'))));
-            EXPECT_EQ(overview->model()->ScheduleFile(model.Entry(p.substr(p.find('/') + 1))), 0);
+            EXPECT_EQ(overview->model()->ScheduleFile(model.Entry(p.substr(p.find('/') + 1))),
+                      ScheduleResult::Scheduled);
         }
         overview->view()->Refresh();
         QApplication::processEvents();

@@ -162,7 +162,7 @@ TEST(OverviewLists, TheListsFollowScheduleChangesMadeElsewhere) {
     overview.RemoveScheduled(overview.schedule().EntryOf(*w.model.Scheduled("src", "beta.c")));
     EXPECT_EQ(w.Schedule().Count(), 0);
     // A file scheduled elsewhere shows once the change is complete.
-    ASSERT_EQ(overview.ScheduleFile(w.model.Entry("gamma.txt")), 0);
+    ASSERT_EQ(overview.ScheduleFile(w.model.Entry("gamma.txt")), ScheduleResult::Scheduled);
     QApplication::processEvents();
     EXPECT_EQ(w.Texts(w.Schedule()), (std::vector<std::string>{w.model.Path("src"), "gamma.txt"}));
     EXPECT_EQ(w.Files().lines().Item(w.Row(w.Files(), "gamma.txt")).icon, 17);

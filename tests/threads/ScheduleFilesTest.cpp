@@ -43,8 +43,8 @@ std::vector<std::string> ScheduleAll(OverviewHarness& h, PaginationWorkers* work
     h.prompts.Clear();
     h.overview->ScheduleFiles(
         entries, workers,
-        [&](const ZFileEntry& entry, int result, ZScheduledFile* file) {
-            std::string line = entry.Text() + " " + std::to_string(result);
+        [&](const ZFileEntry& entry, ScheduleResult result, ZScheduledFile* file) {
+            std::string line = entry.Text() + " " + std::to_string(static_cast<int>(result));
             for (const auto& q : h.prompts.questions())
                 line += " asked " + std::to_string(q.messageId) + ":" + q.arg1;
             for (const auto& q : h.prompts.categoryQuestions())
@@ -92,7 +92,8 @@ TEST(ScheduleFiles, WorkersGiveWhatOneFileAfterTheOtherGives) {
     // Some files printed before, some of them changed since.
     h.current->Set(h.Path("src"));
     for (int i = 0; i < 40; i += 3)
-        ASSERT_EQ(h.overview->ScheduleFile(h.Entry("c" + std::to_string(i) + ".c")), 0);
+        ASSERT_EQ(h.overview->ScheduleFile(h.Entry("c" + std::to_string(i) + ".c")),
+                  ScheduleResult::Scheduled);
     ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
     for (int i = 0; i < 40; i += 6)
         h.Write("src/c" + std::to_string(i) + ".c", OverviewHarness::CSource(30 + i), 10);
@@ -134,7 +135,8 @@ TEST(ScheduleFiles, DirectoriesLookedAtAheadGiveWhatEachInTurnGives) {
     h.Write("d3/zz.c", OverviewHarness::CSource(40));
     h.current->Set(dirs[2]);
     for (int i = 0; i < 13; ++i)
-        ASSERT_EQ(h.overview->ScheduleFile(h.Entry("c" + std::to_string(i) + ".c")), 0);
+        ASSERT_EQ(h.overview->ScheduleFile(h.Entry("c" + std::to_string(i) + ".c")),
+                  ScheduleResult::Scheduled);
     ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
     h.overview->schedule().Clear();
     h.Write("d2/c4.c", OverviewHarness::CSource(99), 10);

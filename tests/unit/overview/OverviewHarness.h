@@ -83,7 +83,7 @@ public:
     // Makes `relative` current and schedules `name` there.
     int Schedule(const std::string& relative, const std::string& name) {
         current->Set(Path(relative));
-        return overview->ScheduleFile(Entry(name));
+        return static_cast<int>(overview->ScheduleFile(Entry(name)));
     }
     ZScheduledFile* Scheduled(const std::string& relative, const std::string& name) {
         auto* dir = overview->schedule().FindScheduleDirectory(Path(relative));

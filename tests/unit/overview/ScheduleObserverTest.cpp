@@ -85,7 +85,7 @@ TEST(ScheduleObserver, TwoObserversHearEveryChangeInOrderAndNeverADestroyedFile)
     h.current->Set(h.Path("src"));
     const ZFileEntry gone = h.Entry("gone.c");
     std::filesystem::remove(h.Path("src/gone.c"));
-    EXPECT_NE(h.overview->ScheduleFile(gone), 0);
+    EXPECT_NE(h.overview->ScheduleFile(gone), ScheduleResult::Scheduled);
     both({"added a.c", "lists", "added b.c", "lists", "added c.c", "lists", "added gone.c", "lists",
           "removing gone.c", "lists"},
          "schedule");

@@ -51,7 +51,7 @@ TEST(ZOverview, TabSettingComesFromTheNearestPathsEntryOrTheDefault) {
     ASSERT_EQ(h.overview->FillFileList(), 0);
     EXPECT_EQ(h.overview->DescriptionLine(), "80x63, tab 8 (1 file shown).");
     // A file met for the first time takes the directory's tab setting.
-    ASSERT_EQ(h.overview->ScheduleFile(h.Entry("t.c")), 0);
+    ASSERT_EQ(h.overview->ScheduleFile(h.Entry("t.c")), ScheduleResult::Scheduled);
     EXPECT_EQ(h.Scheduled("src/deep", "t.c")->source->Attributes().tabSetting(), 8);
 
     h.app->WriteProfileInt("Options", "TabDefault", 6);
@@ -121,7 +121,7 @@ TEST(ZOverview, ScheduledEntryTakesTheTimeOfTheVersionRead) {
     h.Write("src/a.c", "int a;\n", 100);
     const ZFileEntry listed = h.Entry("a.c");
     h.Write("src/a.c", "int a = 2;\n", 50); // saved after the listing
-    ASSERT_EQ(h.overview->ScheduleFile(listed), 0);
+    ASSERT_EQ(h.overview->ScheduleFile(listed), ScheduleResult::Scheduled);
     ZScheduledFile& file = *h.Scheduled("src", "a.c");
     EXPECT_EQ(file.entry.time, h.Entry("a.c").time);
     ASSERT_EQ(UpdateSchedule(h.overview->schedule(), h.Context()), CommandResult::Done);
