@@ -50,6 +50,9 @@ public:
     // help: a scroller button answers its command, the rest of a bar the
     // bar's control number, anywhere else the editing window's own.
     int HelpHitTest(const QPoint& point) const;
+    int HelpContextAt(const QPoint& globalPos) const override {
+        return HelpHitTest(mapFromGlobal(globalPos));
+    }
     static constexpr int kWindowHelp = 0x20002;
     // The menus (menu 2) the main frame shows while this window is active.
     void SetMenus(QList<QMenu*> menus) { menus_ = std::move(menus); }

@@ -74,6 +74,9 @@ public:
     bool HandleCommand(int commandId) override;
     bool UpdateCommand(int commandId, QAction& action) override;
     bool IsOverview() const override { return true; }
+    int HelpContextAt(const QPoint& globalPos) const override {
+        return HelpHitTest(mapFromGlobal(globalPos));
+    }
 
     // ZOverviewLink.
     void OpenPath(const std::string& text) override;

@@ -164,6 +164,17 @@ void ZDisplayBar::paintEvent(QPaintEvent* event) {
     }
 }
 
+int ZDisplayBar::HelpHitTest(const QPoint& point) const {
+    if ((layout_.showDescription || layout_.showPage) && layout_.area.contains(point))
+        return CommandHelpContext(kPageFieldCommand);
+    const QAction* action = actionAt(point);
+    if (action == nullptr || !action->objectName().startsWith(QStringLiteral("cmd")))
+        return 0;
+    bool number = false;
+    const int id = action->objectName().mid(3).toInt(&number);
+    return number ? CommandHelpContext(id) : 0;
+}
+
 bool ZDisplayBar::event(QEvent* event) {
     if (event->type() == QEvent::WhatsThis || event->type() == QEvent::QueryWhatsThis) {
         auto* help = static_cast<QHelpEvent*>(event);

@@ -38,6 +38,9 @@ public:
     bool showsPageField() const { return layout_.showPage; }
     QRect descriptionRect() const { return layout_.description; }
     QRect pageRect() const { return layout_.page; }
+    // Help hit-test at a point of the bar: the page field's command for the
+    // area of the description and the page field, a button's command, or 0.
+    int HelpHitTest(const QPoint& point) const;
     int descriptionMinWidth() const { return descriptionMinWidth_; }
     int pageFieldWidth() const { return pageFieldWidth_; }
 

@@ -6,6 +6,7 @@
 
 class QAction;
 class QMenu;
+class QPoint;
 
 namespace marlinde {
 
@@ -51,6 +52,9 @@ public:
     virtual void DeactivateView() {}
     // Whether this is the directory overview (the help contexts depend on it).
     virtual bool IsOverview() const { return false; }
+    // Context help (Shift+F1, then a click): the help context of the point
+    // (global coordinates) of this window, 0 to leave it to the widget.
+    virtual int HelpContextAt(const QPoint& /*globalPos*/) const { return 0; }
 };
 
 // What the frame asks of the directory overview. The overview window

@@ -1,6 +1,7 @@
 #include "shell/ZMainFrame.h"
 
 #include "app/CommandIds.h"
+#include "app/HelpTopics.h"
 #include "app/Messages.h"
 #include "editing/ZEditorSetupDialog.h"
 #include "resources/DialogTemplates.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -451,6 +453,12 @@ bool ZMainFrame::eventFilter(QObject* watched, QEvent* event) {
                 static_cast<QApplicationStateChangeEvent*>(event)->applicationState() ==
                 Qt::ApplicationActive);
         break;
+    case QEvent::WhatsThis:
+    case QEvent::QueryWhatsThis:
+        if (OwnsWidget(watched) &&
+            ShowContextHelp(static_cast<QWidget*>(watched), *static_cast<QHelpEvent*>(event)))
+            return true;
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // A click that activates the application only activates it.
@@ -480,6 +488,35 @@ void ZMainFrame::OnApplicationActivation(bool active) {
     active_ = active;
     if (overview_)
         overview_->ApplicationActivated(active);
+}
+
+int ZMainFrame::HelpContextAt(QWidget* widget, const QPoint& globalPos) const {
+    int context = 0;
+    for (QWidget* w = widget; w && w != this && context == 0; w = w->parentWidget()) {
+        if (auto* window = qobject_cast<QMdiSubWindow*>(w)) {
+            if (const ZFrameChild* child = children_.value(window, nullptr))
+                context = child->HelpContextAt(globalPos);
+            break;
+        }
+        if (w == bar_)
+            context = bar_->HelpHitTest(bar_->mapFromGlobal(globalPos));
+    }
+    if (context == 0)
+        return 0;
+    const ZFrameChild* active = ActiveChild();
+    return ZApp::HelpContext(context, active == nullptr || active->IsOverview());
+}
+
+bool ZMainFrame::ShowContextHelp(QWidget* widget, const QHelpEvent& event) {
+    const int context = HelpContextAt(widget, event.globalPos());
+    const std::string text = context ? HelpTopicText(context) : std::string();
+    if (text.empty())
+        return false; // the widget's own what's-this text, if it has one
+    if (event.type() == QEvent::WhatsThis) {
+        QWhatsThis::showText(event.globalPos(), QString::fromStdString(text), widget);
+        emit helpShown(context);
+    }
+    return true;
 }
 
 void ZMainFrame::ShowHelpOnTask() {

@@ -10,6 +10,7 @@
 #include <string>
 
 class QAction;
+class QHelpEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -105,6 +106,17 @@ public:
     // The frame's own menus (resource 1), shown while no child is active.
     const QList<QMenu*>& frameMenus() const { return frameMenus_; }
 
+    // Context help: the help context of a point (global coordinates) over
+    // `widget`, a widget of this window. The window under it answers (the
+    // editing window or the overview by their hit-tests, the tool bar by its
+    // own), and the number is remapped while an editing window is active.
+    // 0 where nothing answers.
+    int HelpContextAt(QWidget* widget, const QPoint& globalPos) const;
+
+signals:
+    // Context help showed the topic of `context`.
+    void helpShown(int context);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +138,9 @@ private:
     void ShowMenus(const QList<QMenu*>& menus);
     void OnApplicationActivation(bool active);
     void ShowHelpOnTask();
+    // A what's-this request over `widget`: true when the topic was shown
+    // (or, for a query, is there to show).
+    bool ShowContextHelp(QWidget* widget, const QHelpEvent& event);
     void ComputeMinimumSize();
     bool OwnsWidget(QObject* object) const;
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QWhatsThis>
 
 namespace marlinde {
 namespace {
@@ -52,6 +53,31 @@ TEST(EditWindowScreens, ColourMonochromeTitleBarAndRefusedTitle) {
         p.end();
         Save(both, "edit-title-refused");
     }
+}
+
+// Context help over the page range bar: the main frame with its topic shown
+// where the click was.
+TEST(EditWindowScreens, ContextHelpOverThePageRangeBar) {
+    EditHarness h;
+    h.ActivateEditWindow();
+    h.mainFrame->UpdateCommands();
+    QApplication::processEvents();
+    h.mainFrame->Action(ZMainFrame::kContextHelp)->trigger();
+    QWidget& bar = *h.frame->pageRangeBar();
+    const QPoint at(bar.width() * 2 / 3, bar.height() / 2);
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    QWidget* bubble = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QWhatsThat"))
+            bubble = w;
+    ASSERT_NE(bubble, nullptr);
+    QImage both = h.mainFrame->grab().toImage();
+    QPainter p(&both);
+    p.drawImage(h.mainFrame->mapFromGlobal(bubble->pos()), bubble->grab().toImage());
+    p.end();
+    QWhatsThis::hideText();
+    Save(both, "edit-context-help");
 }
 
 } // namespace
