@@ -80,7 +80,7 @@ void PrintToPdf(benchmark::State& state) {
     for (auto _ : state) {
         auto job = marlinde::BeginPrintJob(setup, static_cast<unsigned>(sources.size()), pages);
         for (auto& source : sources) {
-            if (marlinde::PrintFile(job, *source) != 0) {
+            if (!marlinde::PrintFile(job, *source).Printed()) {
                 state.SkipWithError("printing failed");
                 return;
             }

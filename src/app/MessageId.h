@@ -151,8 +151,8 @@ constexpr MessageId ForSeveralFiles(MessageId oneFile) {
 }
 
 // The table's ids start here. A status below it is no message but a plain
-// result (0 done; the print engine's cancelled run), which nobody is shown;
-// a pagination's plain results are PaginationResult.
+// result (0 done), which nobody is shown; the plain results of a pagination
+// and of printing are PaginationResult and PrintResult.
 inline constexpr int kFirstMessageId = 1000;
 constexpr bool IsMessageId(int status) {
     return status >= kFirstMessageId;

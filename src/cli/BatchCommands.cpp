@@ -117,12 +117,12 @@ public:
     }
 
     // The job exists even without a printer; its PrintFile then reports why.
-    int BeginPrintJob(std::uint32_t files, std::uint32_t pages) override {
+    PrintOutcome BeginPrintJob(std::uint32_t files, std::uint32_t pages) override {
         job_ = marlinde::BeginPrintJob(setup_, files, pages);
-        return job_ ? 0 : Id(kReasonUnknown);
+        return job_ ? PrintOutcome() : kReasonUnknown;
     }
 
-    int PrintFile(ZScheduledFile& file) override {
+    PrintOutcome PrintFile(ZScheduledFile& file) override {
         SourceFilePrintSource source(*file.source);
         return marlinde::PrintFile(job_, source);
     }

@@ -225,11 +225,10 @@ void CairoPrintDevice::SetTitle(std::string_view title) {
 bool CairoPrintDevice::StartDocument(std::string_view name) {
     if (spool_ != nullptr)
         return false;
-    failure_ = destination_->Prepare();
-    if (failure_ == PdfDestination::kDeclined) {
-        failure_ = 0;
+    const PrepareOutcome prepared = destination_->Prepare();
+    failure_ = prepared.IsMessage() ? Id(prepared.Message()) : 0;
+    if (prepared.Declined())
         return false;
-    }
     if (failure_ != 0) {
         if (reportFailure)
             reportFailure(failure_, FailureDetail());

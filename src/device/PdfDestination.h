@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/PrepareOutcome.h"
+
 #include <string>
 
 namespace marlinde {
@@ -10,12 +12,9 @@ class PdfDestination {
 public:
     virtual ~PdfDestination() = default;
 
-    // Prepare's answer when the user declined to name a file.
-    static constexpr int kDeclined = -1;
-
-    // Before anything is drawn: 0, kDeclined, or the message id of why the
-    // document cannot be delivered (a file that cannot be written).
-    virtual int Prepare() { return 0; }
+    // Before anything is drawn: ready, declined by the user, or why the
+    // document cannot be delivered.
+    virtual PrepareOutcome Prepare() { return PrepareResult::Ready; }
     // The document will not come (the print was aborted).
     virtual void Abandon() {}
     // What messages name: the file or the printer.

@@ -4,12 +4,12 @@
 
 namespace marlinde {
 
-int PdfFileDestination::Prepare() {
+PrepareOutcome PdfFileDestination::Prepare() {
     if (path_.empty() && askOutputFile)
         path_ = askOutputFile();
     if (path_.empty())
-        return kDeclined;
-    return file_.Open(path_);
+        return PrepareResult::Declined;
+    return PrepareOutcome::OfStatus(file_.Open(path_));
 }
 
 int PdfFileDestination::Deliver(const std::string& pdf, const std::string&) {

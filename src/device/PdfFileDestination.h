@@ -19,7 +19,7 @@ public:
     // empty answer declines.
     std::function<std::string()> askOutputFile;
 
-    int Prepare() override;
+    PrepareOutcome Prepare() override;
     int Deliver(const std::string& pdf, const std::string& jobName) override;
     void Abandon() override { file_.Discard(); }
     std::string Name() const override { return path_; }

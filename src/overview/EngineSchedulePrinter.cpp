@@ -6,18 +6,14 @@
 
 namespace marlinde {
 
-namespace {
-constexpr int kReasonUnknown = Id(MessageId::ReasonUnknown);
-} // namespace
-
-int EngineSchedulePrinter::BeginPrintJob(std::uint32_t files, std::uint32_t pages) {
+PrintOutcome EngineSchedulePrinter::BeginPrintJob(std::uint32_t files, std::uint32_t pages) {
     job_ = marlinde::BeginPrintJob(setup_, files, pages);
-    return job_ ? 0 : kReasonUnknown;
+    return job_ ? PrintOutcome() : MessageId::ReasonUnknown;
 }
 
-int EngineSchedulePrinter::PrintFile(ZScheduledFile& file) {
+PrintOutcome EngineSchedulePrinter::PrintFile(ZScheduledFile& file) {
     if (!job_)
-        return kReasonUnknown;
+        return MessageId::ReasonUnknown;
     SourceFilePrintSource source(*file.source);
     return marlinde::PrintFile(job_, source);
 }

@@ -14,8 +14,8 @@ public:
     explicit EngineSchedulePrinter(PrintSetup setup) : setup_(std::move(setup)) {}
 
     // The job exists even without a printer; its PrintFile then reports why.
-    int BeginPrintJob(std::uint32_t files, std::uint32_t pages) override;
-    int PrintFile(ZScheduledFile& file) override;
+    PrintOutcome BeginPrintJob(std::uint32_t files, std::uint32_t pages) override;
+    PrintOutcome PrintFile(ZScheduledFile& file) override;
 
 private:
     PrintSetup setup_;

@@ -167,7 +167,7 @@ CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
         return CommandResult::Declined;
     const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
     if (s.pagesToPrint > 0) {
-        if (printer.BeginPrintJob(s.filesToPrint, s.pagesToPrint) != 0)
+        if (!printer.BeginPrintJob(s.filesToPrint, s.pagesToPrint).Printed())
             return CommandResult::Failed;
         for (const auto& dir : schedule.Directories()) {
             for (const auto& file : dir->files) {
@@ -175,9 +175,9 @@ CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
                     continue;
                 // Nothing is recorded after a failure, not even the files
                 // printed before it, so the whole print can be repeated.
-                const int printed = printer.PrintFile(*file);
+                const PrintOutcome printed = printer.PrintFile(*file);
                 CloseScheduledSource(*file);
-                if (printed != 0)
+                if (!printed.Printed())
                     return CommandResult::Failed;
             }
         }
@@ -220,7 +220,8 @@ CommandResult PrintOneFile(ZScheduledFile& file, SchedulePrinter& printer,
     if (!Accepted(a))
         return CommandResult::Declined;
     CommandResult result = CommandResult::Failed;
-    const bool printed = printer.BeginPrintJob(1, pages) == 0 && printer.PrintFile(file) == 0;
+    const bool printed =
+        printer.BeginPrintJob(1, pages).Printed() && printer.PrintFile(file).Printed();
     CloseScheduledSource(file);
     if (printed) {
         OwnDirectory own(context.directory, DirectoryOf(file));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MessageId.h"
+#include "print/PrintOutcome.h"
 
 #include <cstdint>
 
@@ -16,12 +17,12 @@ struct ZScheduledFile;
 class SchedulePrinter {
 public:
     virtual ~SchedulePrinter() = default;
-    // Announces the job: how many files and pages will follow. 0 or a message
-    // id (already shown) when no job can be started.
-    virtual int BeginPrintJob(std::uint32_t files, std::uint32_t pages) = 0;
-    // Prints the file's pages to print: 0, 2 when the user cancelled, or the
-    // id of a message already shown. On non-zero the job is closed.
-    virtual int PrintFile(ZScheduledFile& file) = 0;
+    // Announces the job: how many files and pages will follow. Printed, or
+    // the message (already shown) of why no job can be started.
+    virtual PrintOutcome BeginPrintJob(std::uint32_t files, std::uint32_t pages) = 0;
+    // Prints the file's pages to print: printed, cancelled by the user, or
+    // the message already shown. Unless printed, the job is closed.
+    virtual PrintOutcome PrintFile(ZScheduledFile& file) = 0;
 };
 
 // The editing window's part in printing one file; the defaults do nothing.

@@ -28,6 +28,11 @@ int ClampToInt(long long v) {
         std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// A failure as the device or the printer source gives it: 0 or a message id.
+PrintOutcome FailureOf(int status) {
+    return status == 0 ? PrintOutcome() : PrintOutcome(MessageOf(status));
+}
+
 std::string CountLine(const char* what, const std::string& name, unsigned n, unsigned of) {
     return std::string(what) + " " + name + ", number " + std::to_string(n) + " of " +
            std::to_string(of) + ".";
@@ -37,11 +42,12 @@ std::string CountLine(const char* what, const std::string& name, unsigned n, uns
 
 ZPrintJob::ZPrintJob(PrintSetup setup, unsigned fileCount, unsigned pageCount)
     : setup_(std::move(setup)), fileCount_(fileCount), pageCount_(pageCount) {
-    printerError_ = setup_.printer != nullptr ? setup_.printer->PrinterDeviceContext(device_)
-                                              : Id(MessageId::NoPrinterDevice);
-    if (printerError_ == 0 && !device_)
-        printerError_ = Id(MessageId::NoPrinterDevice);
-    if (printerError_ != 0) {
+    printerError_ = setup_.printer != nullptr
+                        ? FailureOf(setup_.printer->PrinterDeviceContext(device_))
+                        : MessageId::NoPrinterDevice;
+    if (printerError_.Printed() && !device_)
+        printerError_ = MessageId::NoPrinterDevice;
+    if (!printerError_.Printed()) {
         device_.reset();
         return;
     }
@@ -70,8 +76,8 @@ void ZPrintJob::AbortDocument() {
     documentOpen_ = false;
 }
 
-int ZPrintJob::PrintFile(PrintSource& file) {
-    if (printerError_ != 0)
+PrintOutcome ZPrintJob::PrintFile(PrintSource& file) {
+    if (!printerError_.Printed())
         return printerError_;
     ++filesStarted_;
     file_ = &file;
@@ -81,11 +87,11 @@ int ZPrintJob::PrintFile(PrintSource& file) {
     due_ = file.PagesToPrint();
     firstDocumentPage_ = pagesStarted_ + 1;
     inGroup_ = false;
-    int result = Layout();
-    if (result == 0) {
+    PrintOutcome result = Layout();
+    if (result.Printed()) {
         for (std::uint32_t page : due_) {
             result = PrintPage(page);
-            if (result != 0)
+            if (!result.Printed())
                 break;
         }
     }
@@ -94,7 +100,7 @@ int ZPrintJob::PrintFile(PrintSource& file) {
     return result;
 }
 
-int ZPrintJob::Layout() {
+PrintOutcome ZPrintJob::Layout() {
     const int width = device_->PrintableWidth();
     const int height = device_->PrintableHeight();
 
@@ -108,7 +114,7 @@ int ZPrintJob::Layout() {
     const int lineWidth = std::max(1, file_ != nullptr ? file_->LineWidth() : 80);
     const long long textWidth = static_cast<long long>(lineWidth) * charWidth_;
     if (textWidth > width)
-        return Id(MessageId::LineWiderThanPage);
+        return MessageId::LineWiderThanPage;
     textRect_.left = ClampToInt((width - textWidth) / 2);
     textRect_.right = ClampToInt(textRect_.left + textWidth);
 
@@ -122,7 +128,7 @@ int ZPrintJob::Layout() {
             break;
     }
     if (extra < 0)
-        return Id(MessageId::PageTooSmall);
+        return MessageId::PageTooSmall;
     lineHeight_ = ClampToInt(lineHeight);
     textRect_.top = extra > 0 ? 2 * lineHeight_ : lineHeight_;
     textRect_.bottom = textRect_.top + lineHeight_;
@@ -133,7 +139,7 @@ int ZPrintJob::Layout() {
     footerRect_.bottom = height;
     footerRect_.top = height - device_->Metrics().cellHeight;
     device_->SelectSystemFont();
-    return 0;
+    return PrintResult::Printed;
 }
 
 bool ZPrintJob::UpdateProgress(std::string_view fileLine, std::string_view pageLine) {
@@ -193,7 +199,7 @@ void ZPrintJob::AddBookmarks() {
     }
 }
 
-int ZPrintJob::StartDocument() {
+PrintOutcome ZPrintJob::StartDocument() {
     // A PDF names the print; the document (the job in a print queue) the
     // first file printed.
     const std::string directory = file_->Directory();
@@ -202,22 +208,22 @@ int ZPrintJob::StartDocument() {
                       (fileCount_ == 1 ? " file, " : " files, ") + std::to_string(pageCount_) +
                       (pageCount_ == 1 ? " page" : " pages"));
     if (!device_->StartDocument(fileName_))
-        return Id(MessageId::StartDocFailed);
+        return MessageId::StartDocFailed;
     documentOpen_ = true;
-    return 0;
+    return PrintResult::Printed;
 }
 
-int ZPrintJob::PrintPage(std::uint32_t page) {
+PrintOutcome ZPrintJob::PrintPage(std::uint32_t page) {
     if (pagesStarted_ != 0)
         ++pagesStarted_;
     pageText_ = FormatPageNumber(PageNumber::FromKey(static_cast<std::int32_t>(page)));
     if (!UpdateProgress(
             CountLine("File", fileName_, filesStarted_, fileCount_),
             CountLine("Page", pageText_, pagesStarted_ != 0 ? pagesStarted_ : 1, pageCount_)))
-        return kCancelled;
+        return PrintResult::Cancelled;
     if (pagesStarted_ == 0) {
-        if (const int error = StartDocument(); error != 0)
-            return error;
+        if (const PrintOutcome started = StartDocument(); !started.Printed())
+            return started;
         pagesStarted_ = 1;
     }
 
@@ -227,7 +233,7 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
     const bool found = first != kNoLine || file_->CurrentPageNumber() == page;
     const unsigned lines = found ? file_->DisplayLinesOfCurrentPage() : 0;
     if (!device_->StartPage())
-        return Id(MessageId::StartPageFailed);
+        return MessageId::StartPageFailed;
     if (found)
         AddBookmarks();
     for (unsigned row = 0; row < lines; ++row) {
@@ -237,17 +243,20 @@ int ZPrintJob::PrintPage(std::uint32_t page) {
     }
     PrintFooter();
     if (!device_->EndPage())
-        return device_->failureMessage() != 0 ? device_->failureMessage()
-                                              : Id(MessageId::EndPageFailed);
+        return EndFailure();
     if (pagesStarted_ == pageCount_) {
         documentOpen_ = false;
         // A document that cannot be finished did not print: say so rather
         // than let the run be recorded as printed.
         if (!device_->EndDocument())
-            return device_->failureMessage() != 0 ? device_->failureMessage()
-                                                  : Id(MessageId::EndPageFailed);
+            return EndFailure();
     }
-    return 0;
+    return PrintResult::Printed;
+}
+
+PrintOutcome ZPrintJob::EndFailure() const {
+    const int reason = device_->failureMessage();
+    return reason != 0 ? MessageOf(reason) : MessageId::EndPageFailed;
 }
 
 void ZPrintJob::PrintLine(int row) {
@@ -338,24 +347,25 @@ std::unique_ptr<ZPrintJob> BeginPrintJob(const PrintSetup& setup, unsigned fileC
     return std::make_unique<ZPrintJob>(setup, fileCount, pageCount);
 }
 
-int PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file) {
+PrintOutcome PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file) {
     if (!job)
-        return Id(MessageId::NoPrinterDevice);
-    const int result = job->PrintFile(file);
-    if (result != 0)
+        return MessageId::NoPrinterDevice;
+    const PrintOutcome result = job->PrintFile(file);
+    if (!result.Printed())
         job->AbortDocument();
     const bool cancelled = job->userCancelled();
     UserPrompts* prompts = job->prompts();
     // A failure of the output itself (the PDF file) names that file.
     const PrintDevice* device = job->device();
-    const std::string name =
-        device != nullptr && device->failureMessage() == result && !device->failureName().empty()
-            ? device->failureName()
-            : file.FileName();
-    if (result != 0 || job->pagesStarted() == job->pageCount())
+    const std::string name = device != nullptr && result.IsMessage() &&
+                                     device->failureMessage() == Id(result.Message()) &&
+                                     !device->failureName().empty()
+                                 ? device->failureName()
+                                 : file.FileName();
+    if (!result.Printed() || job->pagesStarted() == job->pageCount())
         job.reset();
-    if (result != 0 && !cancelled && prompts != nullptr)
-        prompts->Notify(MessageOf(result), name);
+    if (result.IsMessage() && !cancelled && prompts != nullptr)
+        prompts->Notify(result.Message(), name);
     return result;
 }
 

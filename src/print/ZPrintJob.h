@@ -2,6 +2,7 @@
 
 #include "print/DeviceFont.h"
 #include "print/PrintDevice.h"
+#include "print/PrintOutcome.h"
 #include "print/PrintingFonts.h"
 
 #include <cstdint>
@@ -41,25 +42,23 @@ public:
     ZPrintJob(const ZPrintJob&) = delete;
     ZPrintJob& operator=(const ZPrintJob&) = delete;
 
-    // PrintFile's result when the user cancelled the run: no message.
-    static constexpr int kCancelled = 2;
+    // Prints the file's due pages: printed, cancelled (no message) or the
+    // message of the failure. Leaves aborting and closing to the
+    // caller-facing PrintFile below.
+    PrintOutcome PrintFile(PrintSource& file);
 
-    // Prints the file's due pages; 0, kCancelled or a message id. Leaves
-    // aborting and closing to the caller-facing PrintFile below.
-    int PrintFile(PrintSource& file);
-
-    int Layout();
-    int PrintPage(std::uint32_t page);
+    PrintOutcome Layout();
+    PrintOutcome PrintPage(std::uint32_t page);
     void PrintLine(int row);
     void PrintHeader(std::string_view title);
     void PrintFooter();
-    int StartDocument();
+    PrintOutcome StartDocument();
     // false: stop (the user cancelled). With no lines the display is closed.
     bool UpdateProgress(std::string_view fileLine, std::string_view pageLine);
     void CloseProgress();
     bool AbortProcedure();
 
-    int printerError() const { return printerError_; }
+    PrintOutcome printerError() const { return printerError_; }
     unsigned fileCount() const { return fileCount_; }
     unsigned pageCount() const { return pageCount_; }
     unsigned filesStarted() const { return filesStarted_; }
@@ -83,7 +82,7 @@ private:
     PrintSetup setup_;
     std::unique_ptr<PrintDevice> device_;
     DeviceFont header_, footer_, text_, comment_, bold_;
-    int printerError_ = 0;
+    PrintOutcome printerError_;
     unsigned fileCount_ = 0;
     unsigned pageCount_ = 0;
     unsigned filesStarted_ = 0;
@@ -107,6 +106,9 @@ private:
     // The document page that prints `page` of the current file; 0 when it
     // does not print in this run.
     int DocumentPageOf(std::uint32_t page) const;
+    // A page or the document that did not end: the device's reason, if it
+    // gave one.
+    PrintOutcome EndFailure() const;
     void AddBookmarks();
 };
 
@@ -115,9 +117,9 @@ private:
 std::unique_ptr<ZPrintJob> BeginPrintJob(const PrintSetup& setup, unsigned fileCount,
                                          unsigned pageCount);
 
-// Prints one file of the run. On a non-zero result the document is aborted,
+// Prints one file of the run. Unless it printed, the document is aborted,
 // the job is closed (job becomes empty) and, unless the user cancelled, the
 // message is shown; after the last announced page the job closes too.
-int PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file);
+PrintOutcome PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file);
 
 } // namespace marlinde

@@ -5,6 +5,7 @@
 #include "device/CairoPrintDevice.h"
 #include "device/CairoPrinterSource.h"
 #include "device/PdfAssembly.h"
+#include "device/PdfFileDestination.h"
 #include "print/HouseFonts.h"
 #include "print/RecordingPrintDevice.h"
 #include "print/SourceFilePrintSource.h"
@@ -60,8 +61,8 @@ struct PaginatedFixture {
     }
 };
 
-int Print(PrintSource& file, PrinterSource& printer, PrintProgress* progress = nullptr,
-          PrintingFonts fonts = DefaultPrintingFonts()) {
+PrintOutcome Print(PrintSource& file, PrinterSource& printer, PrintProgress* progress = nullptr,
+                   PrintingFonts fonts = DefaultPrintingFonts()) {
     PrintSetup setup;
     setup.printer = &printer;
     setup.fonts = fonts;
@@ -70,7 +71,8 @@ int Print(PrintSource& file, PrinterSource& printer, PrintProgress* progress = n
     return PrintFile(job, file);
 }
 
-int PrintToPdf(PrintSource& file, const std::string& pdf, PrintProgress* progress = nullptr) {
+PrintOutcome PrintToPdf(PrintSource& file, const std::string& pdf,
+                        PrintProgress* progress = nullptr) {
     CairoPrinterSource printer;
     printer.SetPdfOutput(pdf);
     return Print(file, printer, progress);
@@ -160,7 +162,7 @@ TEST(CairoPrintDevice, AGarbageTextHeightIsTooWideForThePage) {
     printer.SetPdfOutput(pdf);
     PrintingFonts fonts = DefaultPrintingFonts();
     fonts.text.height = 2000000000;
-    EXPECT_EQ(Print(file, printer, nullptr, fonts), 1130);
+    EXPECT_EQ(Print(file, printer, nullptr, fonts), MessageId::LineWiderThanPage);
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
@@ -178,12 +180,12 @@ TEST(CairoPrintDevice, PrintsTheFixtureToPdf) {
         device->metricsFor = [](const DeviceFont&) { return FontMetrics{10, 24, 2}; };
         return device;
     };
-    ASSERT_EQ(Print(source, recorder), 0);
+    ASSERT_EQ(Print(source, recorder), PrintResult::Printed);
     const RecordingPrintDevice& drawn = *recorder.made.at(0);
 
     test::TempDirectory dir;
     const std::string pdf = dir.path() + "/wordlen.pdf";
-    ASSERT_EQ(PrintToPdf(source, pdf), 0);
+    ASSERT_EQ(PrintToPdf(source, pdf), PrintResult::Printed);
     EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Pages:           4\n"), std::string::npos);
     EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
 
@@ -265,7 +267,7 @@ TEST(CairoPrintDevice, TheChosenSheetHoldsForTheRun) {
     PaginatedFixture fixture;
     SourceFilePrintSource file(*fixture.file);
     // Sixty lines do not fit on that page: refused before anything is written.
-    EXPECT_EQ(Print(file, printer), 1131);
+    EXPECT_EQ(Print(file, printer), MessageId::PageTooSmall);
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{});
 }
 
@@ -274,7 +276,7 @@ TEST(CairoPrintDevice, FailuresLeaveNoDocument) {
     SourceFilePrintSource file(*fixture.file);
     test::TempDirectory dir;
     // A file that cannot be created fails the document's start.
-    EXPECT_EQ(PrintToPdf(file, dir.path() + "/missing/sample.pdf"), 1135);
+    EXPECT_EQ(PrintToPdf(file, dir.path() + "/missing/sample.pdf"), MessageId::StartDocFailed);
 
     // Cancel while the first page spools: nothing is written, and an earlier
     // file of that name is left as it was.
@@ -286,18 +288,52 @@ TEST(CairoPrintDevice, FailuresLeaveNoDocument) {
             out.Write("cancelled.pdf", "earlier");
         FakeProgress progress;
         progress.waitingCancel = true;
-        EXPECT_EQ(PrintToPdf(file, pdf, &progress), 1134);
+        EXPECT_EQ(PrintToPdf(file, pdf, &progress), MessageId::EndPageFailed);
         EXPECT_EQ(FilesIn(out.path()),
                   earlier ? std::vector<std::string>{"cancelled.pdf"} : std::vector<std::string>{});
         if (earlier) {
             EXPECT_EQ(ReadAll(pdf), "earlier");
             // A run that completes replaces it, keeping its permission bits.
             std::filesystem::permissions(pdf, std::filesystem::perms(0640));
-            EXPECT_EQ(PrintToPdf(file, pdf), 0);
+            EXPECT_EQ(PrintToPdf(file, pdf), PrintResult::Printed);
             EXPECT_EQ(ReadAll(pdf).rfind("%PDF-", 0), 0u);
             EXPECT_EQ(std::filesystem::status(pdf).permissions(), std::filesystem::perms(0640));
             EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"cancelled.pdf"});
         }
+    }
+}
+
+TEST(CairoPrintDevice, AFileAskedForWhenTheDocumentStarts) {
+    // No name is a refusal, not a failure: nothing to report or to name.
+    // A name that cannot be written is reported, naming that file.
+    test::TempDirectory dir;
+    const std::string unwritable = dir.path() + "/missing/asked.pdf";
+    for (const std::string& answer : {std::string(), unwritable, dir.path() + "/asked.pdf"}) {
+        SCOPED_TRACE(answer);
+        auto destination = std::make_unique<PdfFileDestination>(std::string());
+        int asked = 0;
+        destination->askOutputFile = [&] {
+            ++asked;
+            return answer;
+        };
+        CairoPrintDevice device(PaperLayout{}, std::move(destination));
+        int reported = 0;
+        device.reportFailure = [&](int, const std::string&) { ++reported; };
+        const bool started = device.StartDocument("A.C");
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(started, answer == dir.path() + "/asked.pdf");
+        if (answer == unwritable) {
+            EXPECT_TRUE(IsMessageId(device.failure()));
+            EXPECT_EQ(device.failureMessage(), device.failure());
+            EXPECT_EQ(device.failureName(), unwritable);
+            EXPECT_EQ(reported, 1);
+        } else {
+            EXPECT_EQ(device.failure(), 0);
+            EXPECT_EQ(device.failureMessage(), 0);
+            EXPECT_EQ(reported, 0);
+        }
+        device.AbortDocument();
+        EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{});
     }
 }
 
@@ -318,7 +354,7 @@ TEST(CairoPrintDevice, ALongPrintKeepsItsPagesInOrder) {
     ASSERT_GT(pages, 40u);
 
     const std::string pdf = dir.path() + "/long.pdf";
-    ASSERT_EQ(PrintToPdf(source, pdf), 0);
+    ASSERT_EQ(PrintToPdf(source, pdf), PrintResult::Printed);
     EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
     EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Pages:           " + std::to_string(pages)),
               std::string::npos);
@@ -338,7 +374,7 @@ TEST(CairoPrintDevice, JoiningPartsTakesThePagesInTheirPlaces) {
     PaginatedFixture fixture;
     SourceFilePrintSource source(*fixture.file);
     test::TempDirectory dir;
-    ASSERT_EQ(PrintToPdf(source, dir.path() + "/part.pdf"), 0);
+    ASSERT_EQ(PrintToPdf(source, dir.path() + "/part.pdf"), PrintResult::Printed);
     const std::string part = ReadAll(dir.path() + "/part.pdf");
 
     std::string joined;

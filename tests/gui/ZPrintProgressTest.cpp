@@ -42,7 +42,7 @@ struct ProgressRun {
         for (unsigned p = 1; p <= 4; ++p)
             file.pages.push_back(CodePage(FakePrintSource::Page(p), "t", p * 10));
     }
-    int Print(const std::function<void(RecordingPrintDevice&)>& prepare = {}) {
+    PrintOutcome Print(const std::function<void(RecordingPrintDevice&)>& prepare = {}) {
         PrintSetup setup;
         setup.printer = &printer;
         setup.fonts = DefaultPrintingFonts();
@@ -66,7 +66,7 @@ TEST(ZPrintProgress, ShowsTheLinesAndBlocksTheMainWindow) {
     EnsureApplication();
     ProgressRun run;
     run.mainWindow.show();
-    ASSERT_EQ(run.Print(), 0);
+    ASSERT_EQ(run.Print(), PrintResult::Printed);
     ASSERT_EQ(run.seen.size(), 4u);
     EXPECT_EQ(run.seen[1].first, "File A.C, number 1 of 1.");
     EXPECT_EQ(run.seen[1].second, "Page 2, number 2 of 4.");
@@ -80,14 +80,14 @@ TEST(ZPrintProgress, CancelButtonStopsTheRun) {
     EnsureApplication();
     ProgressRun run;
     // The click waits in the event queue while page 2 spools.
-    const int result = run.Print([&run](RecordingPrintDevice& device) {
+    const PrintOutcome result = run.Print([&run](RecordingPrintDevice& device) {
         device.onEndPage = [&run](int page) {
             if (page == 2)
                 QMetaObject::invokeMethod(run.progress.findChild<QPushButton*>("ctl2"),
                                           &QPushButton::click, Qt::QueuedConnection);
         };
     });
-    EXPECT_EQ(result, 1134);
+    EXPECT_EQ(result, MessageId::EndPageFailed);
     EXPECT_TRUE(run.progress.Cancelled());
     EXPECT_EQ(run.printer.made.at(0)->events.back(), "AbortDocument");
     EXPECT_FALSE(run.progress.isVisible());

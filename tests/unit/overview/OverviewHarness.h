@@ -120,25 +120,25 @@ private:
 // A printer that records what it was given and fails when told to.
 class FakePrinter : public SchedulePrinter {
 public:
-    int BeginPrintJob(std::uint32_t files, std::uint32_t pages) override {
+    PrintOutcome BeginPrintJob(std::uint32_t files, std::uint32_t pages) override {
         ++jobs;
         announcedFiles = files;
         announcedPages = pages;
-        return 0;
+        return PrintResult::Printed;
     }
-    int PrintFile(ZScheduledFile& file) override {
+    PrintOutcome PrintFile(ZScheduledFile& file) override {
         printed.push_back(file.entry.Text());
         pagesPrinted += ScheduledPagesToPrint(file);
         if (static_cast<int>(printed.size()) == failAt)
             return failWith;
-        return 0;
+        return PrintResult::Printed;
     }
 
     int jobs = 0;
     std::uint32_t announcedFiles = 0, announcedPages = 0, pagesPrinted = 0;
     std::vector<std::string> printed;
     int failAt = 0; // the n-th file fails (1-based); 0 never
-    int failWith = 2;
+    PrintOutcome failWith = PrintResult::Cancelled;
 };
 
 } // namespace marlinde::test

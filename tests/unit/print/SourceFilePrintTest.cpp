@@ -26,7 +26,7 @@ std::string Fixture() {
 // Prints every page of a paginated file on a 1200 x 1600 recording printer
 // whose fonts measure 10 x 24; gives the texts of each page by row.
 struct Printed {
-    int result = -1;
+    PrintOutcome result = MessageId::ReasonUnknown; // until printed
     std::map<int, std::vector<RecordingPrintDevice::DrawnText>> pages;
 };
 
@@ -86,7 +86,7 @@ TEST(SourceFilePrint, PrintsEveryLineRereadWithItsFonts) {
     ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
 
     const Printed printed = PrintAll(file);
-    ASSERT_EQ(printed.result, 0);
+    ASSERT_EQ(printed.result, PrintResult::Printed);
     ASSERT_EQ(printed.pages.size(), 2u);
 
     // Headers: the display name on the first page, then the first source line.
@@ -136,7 +136,7 @@ TEST(SourceFilePrint, ContentsPageCarriesTheDisplayName) {
     file.Paginate();
     ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
     const Printed printed = PrintAll(file);
-    ASSERT_EQ(printed.result, 0);
+    ASSERT_EQ(printed.result, PrintResult::Printed);
     ASSERT_EQ(printed.pages.size(), 3u); // contents (page 0), Alpha, Beta
     EXPECT_EQ(printed.pages.at(1)[0].text, "Test file");
     EXPECT_EQ(printed.pages.at(2)[0].text, "00002"); // Alpha's marker line

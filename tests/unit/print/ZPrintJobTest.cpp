@@ -52,23 +52,27 @@ struct Rig {
 };
 
 TEST(PrintLayout, GridFromPageFontAndStyle) {
+    constexpr PrintOutcome kFits = PrintResult::Printed;
+    constexpr PrintOutcome kTooWide = MessageId::LineWiderThanPage;
+    constexpr PrintOutcome kTooSmall = MessageId::PageTooSmall;
     struct Case {
         int width, height, charWidth, cellHeight, lineWidth, linesPerPage;
-        int result, left = 0, right = 0, lineHeight = 0, top = 0;
+        PrintOutcome result;
+        int left = 0, right = 0, lineHeight = 0, top = 0;
     } cases[] = {
-        {1200, 1600, 10, 24, 80, 63, 0, 200, 1000, 24, 48}, // extra 1: 1600 / 66
-        {1200, 1600, 10, 24, 80, 64, 0, 200, 1000, 24, 24}, // extra 0: first row one line down
-        {1200, 1600, 10, 20, 80, 63, 0, 200, 1000, 23, 46}, // extra 2 fits at once
-        {1200, 1600, 10, 24, 80, 66, 1131},                 // 22, 23, 23: all below 24
-        {1300, 1600, 11, 24, 120, 63, 1130},                // 1320 > 1300
-        {1200, 1600, 10, 24, 120, 63, 0, 0, 1200, 24, 48},  // exactly the page width
+        {1200, 1600, 10, 24, 80, 63, kFits, 200, 1000, 24, 48}, // extra 1: 1600 / 66
+        {1200, 1600, 10, 24, 80, 64, kFits, 200, 1000, 24, 24}, // extra 0: first row one line down
+        {1200, 1600, 10, 20, 80, 63, kFits, 200, 1000, 23, 46}, // extra 2 fits at once
+        {1200, 1600, 10, 24, 80, 66, kTooSmall},                // 22, 23, 23: all below 24
+        {1300, 1600, 11, 24, 120, 63, kTooWide},                // 1320 > 1300
+        {1200, 1600, 10, 24, 120, 63, kFits, 0, 1200, 24, 48},  // exactly the page width
         // Profile values may be anything: a line keeps one character, a page one line.
-        {1200, 1600, 10, 24, 0, 63, 0, 595, 605, 24, 48},
-        {1200, 1600, 10, 24, -5, 0, 0, 595, 605, 320, 640},
-        {1200, 1600, 10, 24, 80, -100, 0, 200, 1000, 320, 640},
-        {1200, 1600, 10, 24, 80, 1000000, 1131},
-        {1200, 1600, 10, 0, 80, 2000, 1131}, // a row must be at least one pixel high
-        {1200, 1600, 1 << 30, 24, 1 << 30, 63, 1130},
+        {1200, 1600, 10, 24, 0, 63, kFits, 595, 605, 24, 48},
+        {1200, 1600, 10, 24, -5, 0, kFits, 595, 605, 320, 640},
+        {1200, 1600, 10, 24, 80, -100, kFits, 200, 1000, 320, 640},
+        {1200, 1600, 10, 24, 80, 1000000, kTooSmall},
+        {1200, 1600, 10, 0, 80, 2000, kTooSmall}, // a row must be at least one pixel high
+        {1200, 1600, 1 << 30, 24, 1 << 30, 63, kTooWide},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -84,7 +88,7 @@ TEST(PrintLayout, GridFromPageFontAndStyle) {
         file.lineWidth = c.lineWidth;
         file.linesPerPage = c.linesPerPage;
         ASSERT_EQ(job->PrintFile(file), c.result);
-        if (c.result != 0)
+        if (!c.result.Printed())
             continue;
         EXPECT_EQ(job->textRect().left, c.left);
         EXPECT_EQ(job->textRect().right, c.right);
@@ -130,7 +134,7 @@ TEST(PrintJob, PageShowsHeaderTextRowsAndFooter) {
     file.time = std::mktime(&tm);
     auto job = rig.Begin(1, 4);
     RecordingPrintDevice& device = *rig.device;
-    ASSERT_EQ(PrintFile(job, file), 0);
+    ASSERT_EQ(PrintFile(job, file), PrintResult::Printed);
     EXPECT_EQ(job, nullptr);
 
     const char* leftParts[] = {"C file", "00001", "01234", "01300"};
@@ -179,7 +183,7 @@ TEST(PrintJob, FirstPageWithoutContentsShowsDisplayName) {
     file.pages.push_back(CodePage(FakePrintSource::Page(2), "/src", 4));
     auto job = rig.Begin(1, 2);
     RecordingPrintDevice& device = *rig.device;
-    ASSERT_EQ(PrintFile(job, file), 0);
+    ASSERT_EQ(PrintFile(job, file), PrintResult::Printed);
     EXPECT_EQ(device.TextsOnPage(1)[0].text, "C file");
     EXPECT_EQ(device.TextsOnPage(2)[0].text, "00004");
 }
@@ -193,7 +197,7 @@ TEST(PrintJob, PageStartingAtDisplayLine65535PrintsItsLines) {
     ASSERT_EQ(file.DisplayLineOfPage(FakePrintSource::Page(2)), 65535u);
     auto job = rig.Begin(1, 1);
     RecordingPrintDevice& device = *rig.device;
-    ASSERT_EQ(PrintFile(job, file), 0);
+    ASSERT_EQ(PrintFile(job, file), PrintResult::Printed);
     const auto texts = device.TextsOnPage(1);
     ASSERT_EQ(texts.size(), 2u + 3u + 3u);
     EXPECT_EQ(texts[2].text, "line 70000");
@@ -216,7 +220,7 @@ TEST(PrintJob, SegmentsAlternateTheFontsOfTheirDrawKind) {
     file.pages.push_back(page);
     auto job = rig.Begin(1, 1);
     RecordingPrintDevice& device = *rig.device;
-    ASSERT_EQ(PrintFile(job, file), 0);
+    ASSERT_EQ(PrintFile(job, file), PrintResult::Printed);
 
     const DeviceFont text = CreateScaledFont(DefaultFont(FontId::Text), 600);
     const DeviceFont bold = CreateScaledFont(DefaultFont(FontId::Bold), 600);
@@ -255,8 +259,8 @@ TEST(PrintJob, SuppressedHeaderLeavesTextInPlace) {
     auto jobB = suppressed.Begin(1, 4);
     RecordingPrintDevice& da = *normal.device;
     RecordingPrintDevice& db = *suppressed.device;
-    ASSERT_EQ(PrintFile(jobA, a), 0);
-    ASSERT_EQ(PrintFile(jobB, b), 0);
+    ASSERT_EQ(PrintFile(jobA, a), PrintResult::Printed);
+    ASSERT_EQ(PrintFile(jobB, b), PrintResult::Printed);
     for (int page = 1; page <= 4; ++page) {
         auto withHeader = da.TextsOnPage(page);
         withHeader.erase(withHeader.begin(), withHeader.begin() + 2);
@@ -285,9 +289,9 @@ TEST(PrintJob, TwoFilesInOneRunCountFilesAndPages) {
 
     auto job = rig.Begin(2, 5);
     RecordingPrintDevice& device = *rig.device;
-    ASSERT_EQ(PrintFile(job, a), 0);
+    ASSERT_EQ(PrintFile(job, a), PrintResult::Printed);
     ASSERT_NE(job, nullptr); // stays open for the next file
-    ASSERT_EQ(PrintFile(job, b), 0);
+    ASSERT_EQ(PrintFile(job, b), PrintResult::Printed);
     EXPECT_EQ(job, nullptr);
 
     const std::vector<std::pair<std::string, std::string>> lines = {
@@ -331,7 +335,8 @@ TEST(PrintJob, CancelAbortsSilently) {
                 if (page == 2)
                     rig.progress.cancelled = true;
             };
-        EXPECT_EQ(PrintFile(job, file), whileSpooling ? 1134 : 2);
+        EXPECT_EQ(PrintFile(job, file),
+                  whileSpooling ? PrintOutcome(MessageId::EndPageFailed) : PrintResult::Cancelled);
         EXPECT_EQ(job, nullptr);
         EXPECT_EQ(device.events.back(), "AbortDocument");
         EXPECT_EQ(std::count(device.events.begin(), device.events.end(), "EndDocument"), 0);
@@ -347,14 +352,14 @@ TEST(PrintJob, FailuresAbortCloseAndShowTheirMessage) {
         int printerFailure;
         bool failStartDocument;
         int failStartPage, failEndPage;
-        int result;
+        MessageId result;
         bool aborted;
     } cases[] = {
-        {"no default printer", 1128, false, 0, 0, 1128, false},
-        {"no device", 1129, false, 0, 0, 1129, false},
-        {"document", 0, true, 0, 0, 1135, false},
-        {"second page start", 0, false, 2, 0, 1133, true},
-        {"first page end", 0, false, 0, 1, 1134, true},
+        {"no default printer", 1128, false, 0, 0, MessageId::NoDefaultPrinter, false},
+        {"no device", 1129, false, 0, 0, MessageId::NoPrinterDevice, false},
+        {"document", 0, true, 0, 0, MessageId::StartDocFailed, false},
+        {"second page start", 0, false, 2, 0, MessageId::StartPageFailed, true},
+        {"first page end", 0, false, 0, 1, MessageId::EndPageFailed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,7 +377,7 @@ TEST(PrintJob, FailuresAbortCloseAndShowTheirMessage) {
         EXPECT_EQ(PrintFile(job, file), c.result);
         EXPECT_EQ(job, nullptr);
         ASSERT_EQ(rig.prompts.asked.size(), 1u);
-        EXPECT_EQ(rig.prompts.asked[0].first, c.result);
+        EXPECT_EQ(rig.prompts.asked[0].first, Id(c.result));
         if (rig.device != nullptr) {
             const auto& events = rig.device->events;
             EXPECT_EQ(std::count(events.begin(), events.end(), "AbortDocument"), c.aborted ? 1 : 0);
@@ -387,7 +392,7 @@ TEST(PrintJob, UnreadableTextAsksRetryOrCancelPerLine) {
     file.pages.push_back(CodePage(FakePrintSource::Page(1), "t", 1, 2));
     file.loadTextResults = {1030, 1030, 1031};
     auto job = rig.Begin(1, 1);
-    ASSERT_EQ(PrintFile(job, file), 0);
+    ASSERT_EQ(PrintFile(job, file), PrintResult::Printed);
     // Header line: fails, Retry, fails, Cancel (goes on); next line: fails, Cancel.
     const std::vector<std::pair<int, std::string>> asked = {
         {1030, "a.c"}, {1030, "a.c"}, {1031, "a.c"}};
@@ -424,8 +429,8 @@ TEST(PrintJob, TellsTheDeviceBookmarksLinksAndTitle) {
     b.pages.back().breakKind = 2;
 
     auto job = rig.Begin(2, 6);
-    ASSERT_EQ(PrintFile(job, a), 0);
-    ASSERT_EQ(PrintFile(job, b), 0);
+    ASSERT_EQ(PrintFile(job, a), PrintResult::Printed);
+    ASSERT_EQ(PrintFile(job, b), PrintResult::Printed);
     const RecordingPrintDevice& d = *rig.device;
     EXPECT_EQ(d.title, "Marlinde: /home/u/src \xE2\x80\x94 2 files, 6 pages");
     using B = RecordingPrintDevice::Bookmark;
@@ -443,7 +448,7 @@ TEST(PrintJob, TellsTheDeviceBookmarksLinksAndTitle) {
 TEST(PrintJob, PrintFileWithoutJobFailsQuietly) {
     std::unique_ptr<ZPrintJob> none;
     FakePrintSource file;
-    EXPECT_NE(PrintFile(none, file), 0);
+    EXPECT_NE(PrintFile(none, file), PrintResult::Printed);
 }
 
 TEST(PrintText, FormatsDatesAndGridLengths) {
