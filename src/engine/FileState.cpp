@@ -25,15 +25,16 @@ std::string ScheduledFileState(int printSelection, std::size_t toPrint) {
     }
 }
 
-std::string ListedFileState(int telltaleStatus) {
-    switch (telltaleStatus) {
-    case 10:
+std::string ListedFileState(TelltaleStatus status) {
+    switch (status) {
+    case TelltaleStatus::Unchanged:
         return FormatMessage(MessageId::NothingChanged);
-    case 11:
+    case TelltaleStatus::Changed:
         return FormatMessage(MessageId::UpdatedSincePrint);
-    default:
-        return FormatMessage(MessageId::NeverPrinted);
+    case TelltaleStatus::NeverPrinted:
+        break;
     }
+    return FormatMessage(MessageId::NeverPrinted);
 }
 
 } // namespace marlinde

@@ -2,6 +2,7 @@
 
 #include "app/ExtensionAttributes.h"
 #include "app/MessageId.h"
+#include "engine/TelltaleStatus.h"
 #include "engine/ZPageEntryIterator.h"
 #include "history/TelltaleFileLayer.h"
 #include "history/TelltaleImage.h"
@@ -20,9 +21,6 @@ class DirectoryLock;
 class UserPrompts;
 class ZCurrentDirectory;
 class ZFileEntry;
-
-// A file's print history at a glance; the numbers also pick its list icon.
-enum class TelltaleStatus : int { Unchanged = 10, Changed = 11, NeverPrinted = 12 };
 
 // The telltale file of the current directory in memory: the records read by the
 // last Load, and the records made by print and update since then. Every access

@@ -1339,9 +1339,9 @@ int ZOverView::PreparePopup(ZOverListView* list, int row) {
         propertyIcon_ = ScheduledPrintSelection(*file);
         propertyText_ = Q(file->source->FileState());
     } else {
-        const int status = static_cast<int>(app_.telltale().Status(*listed));
+        const TelltaleStatus status = app_.telltale().Status(*listed);
         propertyTitle_ = Q("File " + JoinPath(app_.currentDirectory().Path(), listed->Text()));
-        propertyIcon_ = status;
+        propertyIcon_ = static_cast<int>(status);
         propertyText_ = Q(ListedFileState(status));
     }
     Action(kPopupSchedule)->setEnabled(file == nullptr);

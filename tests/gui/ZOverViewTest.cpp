@@ -311,7 +311,7 @@ TEST(OverviewPopup, MenusForFilesAndDirectoriesAndNoneBetweenLines) {
     EXPECT_TRUE(w.Command(32858).isEnabled());
     EXPECT_FALSE(w.Command(32863).isEnabled());
     EXPECT_EQ(w.view->propertyTitle().toStdString(), "File " + w.model.Path("src/alpha.c"));
-    EXPECT_EQ(w.view->propertyText().toStdString(), ListedFileState(12));
+    EXPECT_EQ(w.view->propertyText().toStdString(), ListedFileState(TelltaleStatus::NeverPrinted));
     EXPECT_EQ(w.view->propertyIcon(), 12);
 
     EXPECT_EQ(w.view->PreparePopup(&files, w.Row(files, "beta.c")), 141);

@@ -15,9 +15,9 @@ TEST(FileStateTest, ReportsScheduledAndListedFiles) {
     EXPECT_EQ(ScheduledFileState(kChangedPages, 12), FormatMessage(1156, "12 pages require"));
     EXPECT_EQ(ScheduledFileState(kManualPages, 1), FormatMessage(1158, "one page"));
     EXPECT_EQ(ScheduledFileState(kManualPages, 0), FormatMessage(1158, "0 pages"));
-    EXPECT_EQ(ListedFileState(10), MessageText(1153));
-    EXPECT_EQ(ListedFileState(11), MessageText(1155));
-    EXPECT_EQ(ListedFileState(12), MessageText(1157));
+    EXPECT_EQ(ListedFileState(TelltaleStatus::Unchanged), MessageText(1153));
+    EXPECT_EQ(ListedFileState(TelltaleStatus::Changed), MessageText(1155));
+    EXPECT_EQ(ListedFileState(TelltaleStatus::NeverPrinted), MessageText(1157));
 }
 
 } // namespace
