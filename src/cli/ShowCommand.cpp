@@ -94,7 +94,7 @@ void WriteDisplayLines(ZSourceFile& file, const ShowOptions& options, std::ostre
         const int kind = file.NextDisplaySegment(segment);
         for (; !segment.empty(); file.NextDisplaySegment(segment))
             text += segment;
-        if (kind == 3)
+        if (kind == kDrawPageBreak)
             text = PageBreakLineText(file.CurrentPageNumber(), file.PageBreakKind(), text, width,
                                      file.SuppressesHeader());
         if (options.kinds)

@@ -35,7 +35,7 @@ public:
         text.clear();
         Scanner* scanner = file_.GetScanner();
         if (!record || !scanner)
-            return 2;
+            return kDrawBlank;
         file_.ReadLine(*record, offset);
         const ScanState& state = file_.context_.scanState;
         const char* start = state.line;
