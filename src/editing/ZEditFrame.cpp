@@ -211,10 +211,15 @@ void ZEditFrame::DeactivateView() {
     view_->OnActivateView(false);
 }
 
+bool ZEditFrame::AllowWindowCommand() {
+    // The end of the session closes the window all the same.
+    return closing_ || released_ || rangeBar_->ValidateRange();
+}
+
 void ZEditFrame::closeEvent(QCloseEvent* event) {
     // A manual page range in error keeps the window open until it is
-    // corrected (the end of the session closes it all the same).
-    if (!closing_ && !released_ && !rangeBar_->ValidateRange()) {
+    // corrected.
+    if (!AllowWindowCommand()) {
         event->ignore();
         return;
     }
@@ -228,7 +233,7 @@ void ZEditFrame::closeEvent(QCloseEvent* event) {
 
 void ZEditFrame::mousePressEvent(QMouseEvent* event) {
     // Validating shows the message and puts the caret on the error.
-    pressDropped_ = !closing_ && !released_ && !rangeBar_->ValidateRange();
+    pressDropped_ = !AllowWindowCommand();
     if (pressDropped_) {
         event->accept();
         return;

@@ -48,6 +48,7 @@ ZPageRangeBar::ZPageRangeBar(UserPrompts& prompts, QWidget* parent)
         // Typing is editing, wherever the focus came from.
         if (!automatic_ && !editing_)
             SetEditing(true);
+        errorAt_ = -1;
     });
 }
 
@@ -60,6 +61,8 @@ void ZPageRangeBar::SetFile(ZSourceFile* file) {
 }
 
 void ZPageRangeBar::SetEditing(bool on) {
+    if (!on)
+        errorAt_ = -1;
     if (editing_ == on)
         return;
     editing_ = on;
@@ -113,8 +116,13 @@ void ZPageRangeBar::EnterEditBox() {
     if (automatic_ || file_ == nullptr)
         return;
     SetEditing(true);
-    if (placingCaret_)
+    // Back in a rejected range, however the focus came (the message box
+    // closing, the window activated again): the caret goes on the error.
+    if (errorAt_ >= 0) {
+        edit_->deselect();
+        edit_->setCursorPosition(errorAt_);
         return;
+    }
     // The page count is no part of the range.
     QString text = edit_->text();
     if (const qsizetype open = text.indexOf(u'('); open >= 0)
@@ -136,16 +144,14 @@ bool ZPageRangeBar::ValidateRange() {
     keepText_ = true;
     QApplication::beep();
     prompts_.Ask(MessageId::PageRangeInError, PromptButtons::Ok, PromptIcon::Exclamation);
-    // The caret goes on the first character in error (a count of bytes of
-    // the range's text, which is ASCII when it is valid up to there).
-    const int at = static_cast<int>(QString::fromStdString(text.substr(0, *error)).size());
-    placingCaret_ = true;
-    edit_->setFocus(Qt::OtherFocusReason);
-    placingCaret_ = false;
-    edit_->deselect();
-    edit_->setCursorPosition(at);
-    // Still the range being typed: the next action asks again.
+    // Still the range being typed: the next action asks again. The caret
+    // goes on the first character in error (a count of bytes of the range's
+    // text, which is ASCII when it is valid up to there).
     SetEditing(true);
+    errorAt_ = static_cast<int>(QString::fromStdString(text.substr(0, *error)).size());
+    edit_->setFocus(Qt::OtherFocusReason);
+    edit_->deselect();
+    edit_->setCursorPosition(errorAt_);
     return false;
 }
 

@@ -64,9 +64,9 @@ private:
     QPushButton* mode_;
     QLineEdit* edit_;
     bool automatic_ = true;
-    bool editing_ = false;      // the box holds a range not yet committed
-    bool keepText_ = false;     // the next refresh leaves the (rejected) text alone
-    bool placingCaret_ = false; // the focus comes back for an error
+    bool editing_ = false;  // the box holds a range not yet committed
+    bool keepText_ = false; // the next refresh leaves the (rejected) text alone
+    int errorAt_ = -1;      // the caret's place in a rejected range, until it is edited
 };
 
 } // namespace marlinde

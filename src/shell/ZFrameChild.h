@@ -52,6 +52,10 @@ public:
     virtual void DeactivateView() {}
     // Whether this is the directory overview (the help contexts depend on it).
     virtual bool IsOverview() const { return false; }
+    // A command that changes the window itself (minimise, maximise, restore,
+    // the Window menu's arrangements): false when the window holds it back,
+    // after saying why (an editing window's manual page range in error).
+    virtual bool AllowWindowCommand() { return true; }
     // Context help (Shift+F1, then a click): the help context of the point
     // (global coordinates) of this window, 0 to leave it to the widget.
     virtual int HelpContextAt(const QPoint& /*globalPos*/) const { return 0; }

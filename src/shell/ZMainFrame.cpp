@@ -188,9 +188,20 @@ void ZMainFrame::CreateActions() {
     });
     SetCommandHandler(kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
     SetCommandHandler(kHelp, [this] { ShowHelpOnTask(); });
-    SetCommandHandler(kWindowCascade, [this] { mdi_->cascadeSubWindows(); });
-    SetCommandHandler(kWindowTile, [this] { mdi_->tileSubWindows(); });
-    SetCommandHandler(kWindowArrange, [this] { mdi_->tileSubWindows(); });
+    // The arrangements restore a maximised window: the active one may hold
+    // them back.
+    SetCommandHandler(kWindowCascade, [this] {
+        if (ActiveWindowAllows())
+            mdi_->cascadeSubWindows();
+    });
+    SetCommandHandler(kWindowTile, [this] {
+        if (ActiveWindowAllows())
+            mdi_->tileSubWindows();
+    });
+    SetCommandHandler(kWindowArrange, [this] {
+        if (ActiveWindowAllows())
+            mdi_->tileSubWindows();
+    });
 
     // The option commands of the application.
     auto option = [this](int id, std::function<bool()> checked) {
@@ -445,6 +456,23 @@ bool ZMainFrame::OwnsWidget(QObject* object) const {
     return widget && widget->window() == this;
 }
 
+bool ZMainFrame::ActiveWindowAllows() {
+    ZFrameChild* child = ActiveChild();
+    return child == nullptr || child->AllowWindowCommand();
+}
+
+bool ZMainFrame::InMenuBarControls(QObject* object) const {
+    // A maximised child puts its system menu and its minimise, restore and
+    // close buttons into the menu bar's corners.
+    for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        const QWidget* controls = menuBar()->cornerWidget(corner);
+        for (auto* o = object; controls && o; o = o->parent())
+            if (o == controls)
+                return true;
+    }
+    return false;
+}
+
 bool ZMainFrame::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ApplicationStateChange:
@@ -469,11 +497,22 @@ bool ZMainFrame::eventFilter(QObject* watched, QEvent* event) {
             swallowRelease_ = true;
             return true;
         }
+        // Pressing the maximised child's controls is a command to it.
+        if (InMenuBarControls(watched) && !ActiveWindowAllows()) {
+            controlsPressDropped_ = true;
+            return true;
+        }
         break;
     case QEvent::MouseButtonRelease:
         if (swallowRelease_ && OwnsWidget(watched)) {
             swallowRelease_ = false;
             return true;
+        }
+        // The refused press's release would still push the button.
+        if (controlsPressDropped_) {
+            controlsPressDropped_ = false;
+            if (InMenuBarControls(watched))
+                return true;
         }
         break;
     default:

@@ -143,6 +143,11 @@ private:
     bool ShowContextHelp(QWidget* widget, const QHelpEvent& event);
     void ComputeMinimumSize();
     bool OwnsWidget(QObject* object) const;
+    // Whether the active window lets a command change it (see
+    // ZFrameChild::AllowWindowCommand).
+    bool ActiveWindowAllows();
+    // Whether `object` is a maximised child's controls in the menu bar.
+    bool InMenuBarControls(QObject* object) const;
 
     ZApp& app_;
     QMdiArea* mdi_ = nullptr;
@@ -159,6 +164,7 @@ private:
     std::function<void(const std::string&)> openPathHook_;
     bool active_ = true;
     bool swallowRelease_ = false;
+    bool controlsPressDropped_ = false; // a refused press on the menu bar's child controls
     bool updating_ = false;
     bool released_ = false;
     bool destroying_ = false;

@@ -2,6 +2,7 @@
 
 #include "editing/ZScrollerBar.h"
 
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace marlinde {
@@ -63,12 +64,20 @@ void DoubleClick(QWidget& widget, QPoint at) {
     QApplication::processEvents();
 }
 
+// The range "1-x" was refused: the focus is in its box, the caret on the x.
+void CaretOnTheError(ZPageRangeBar& range) {
+    EXPECT_TRUE(range.editBox()->hasFocus());
+    EXPECT_EQ(range.editBox()->text(), QStringLiteral("1-x"));
+    EXPECT_EQ(range.editBox()->cursorPosition(), 2);
+    EXPECT_FALSE(range.editBox()->hasSelectedText());
+}
+
 TEST(EditWindowFrame, ARangeInErrorHoldsTheWindowWhereItIs) {
     EditHarness h;
     ZPageRangeBar& range = *h.frame->pageRangeBar();
     range.modeButton()->click();
     range.editBox()->selectAll();
-    QTest::keyClicks(range.editBox(), QStringLiteral("5-3"));
+    QTest::keyClicks(range.editBox(), QStringLiteral("1-x"));
     QTest::keyClick(range.editBox(), Qt::Key_Return);
     ASSERT_EQ(h.Messages(), std::vector<int>{1056});
     // A point on the window's title bar, above its contents.
@@ -80,7 +89,12 @@ TEST(EditWindowFrame, ARangeInErrorHoldsTheWindowWhereItIs) {
     DoubleClick(frame, title);
     EXPECT_FALSE(frame.isMaximized());
     EXPECT_EQ(h.Messages().size(), 2u);
-    EXPECT_TRUE(range.editBox()->hasFocus());
+    CaretOnTheError(range);
+    // The message box hands the window back: the caret stays on the error.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(h.mainFrame.get());
+    QApplication::processEvents();
+    CaretOnTheError(range);
     // Dragging it away: it stays.
     const QPoint before = frame.pos();
     QTest::mousePress(&frame, Qt::LeftButton, Qt::NoModifier, title);
@@ -95,6 +109,59 @@ TEST(EditWindowFrame, ARangeInErrorHoldsTheWindowWhereItIs) {
     DoubleClick(frame, title);
     EXPECT_TRUE(frame.isMaximized());
     EXPECT_EQ(h.Messages().size(), 3u);
+}
+
+// Maximised, the window's controls sit in the main frame's menu bar; they,
+// the system menu there and the Window menu's arrangements all wait for the
+// range's correction, as the title bar does.
+TEST(EditWindowFrame, ARangeInErrorHoldsTheMaximisedWindowsControlsAndTheWindowMenu) {
+    EditHarness h;
+    ZEditFrame& frame = *h.frame;
+    frame.showMaximized();
+    QApplication::processEvents();
+    QMenuBar& menus = *h.mainFrame->menuBar();
+    QWidget* controls = menus.cornerWidget(Qt::TopRightCorner);
+    QWidget* systemMenu = menus.cornerWidget(Qt::TopLeftCorner);
+    ASSERT_NE(controls, nullptr);
+    ASSERT_NE(systemMenu, nullptr);
+    ZPageRangeBar& range = *frame.pageRangeBar();
+    range.modeButton()->click();
+    QTest::keyClicks(range.editBox(), QStringLiteral("1-x"));
+    QTest::keyClick(range.editBox(), Qt::Key_Return);
+    ASSERT_EQ(h.Messages().size(), 1u);
+
+    // Minimise (the first of the three buttons), restore (the second), the
+    // system menu's icon, then Cascade and Tile: each once refused.
+    const QPoint minimise(controls->width() / 6, controls->height() / 2);
+    const QPoint restore(controls->width() / 2, controls->height() / 2);
+    std::size_t asked = 1;
+    for (const QPoint& at : {minimise, restore}) {
+        QTest::mouseClick(controls, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(frame.isMaximized());
+        EXPECT_EQ(h.Messages().size(), ++asked);
+        CaretOnTheError(range);
+    }
+    QTest::mouseClick(systemMenu, Qt::LeftButton, Qt::NoModifier, systemMenu->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(h.Messages().size(), ++asked);
+    for (int id : {ZMainFrame::kWindowCascade, ZMainFrame::kWindowTile}) {
+        h.mainFrame->UpdateCommands();
+        h.mainFrame->Action(id)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(frame.isMaximized()) << id;
+        EXPECT_EQ(h.Messages().size(), ++asked) << id;
+        CaretOnTheError(range);
+    }
+
+    // Corrected, the minimise button minimises it.
+    range.editBox()->setText(QStringLiteral("1"));
+    QTest::keyClick(range.editBox(), Qt::Key_Return);
+    QTest::mouseClick(controls, Qt::LeftButton, Qt::NoModifier, minimise);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.isMinimized());
+    EXPECT_EQ(h.Messages().size(), asked);
 }
 
 } // namespace
