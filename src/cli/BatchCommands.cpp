@@ -10,6 +10,7 @@
 #include "cli/SourceTree.h"
 #include "device/CairoPrinterSource.h"
 #include "device/CupsDestination.h"
+#include "engine/BlockAllocator.h"
 #include "engine/PaginationContext.h"
 #include "engine/PaginationWorkers.h"
 #include "engine/SourceIO.h"
@@ -600,7 +601,13 @@ int BatchRun::Fallback() {
 
 int BatchRun::Stats() {
     const ScheduleStatistics s = ComputeScheduleStatistics(overview_->schedule());
-    const int areas = app_.pagination().blocks.AreasHeld() + (workers_ ? workers_->AreasHeld() : 0);
+    // The area size is that of the paginated files' blocks in whole areas, as
+    // one allocator holding them all has them: the same however many workers
+    // paginated them, where the areas of the workers' own allocators (each
+    // with a last one in part) depend on which worker took which file.
+    const long blocks =
+        app_.pagination().blocks.BlocksInUse() + (workers_ ? workers_->BlocksInUse() : 0);
+    const auto areas = static_cast<std::size_t>(BlockAllocator::AreasFor(blocks));
     for (const auto& [label, value] : StatisticsFields(s, areas))
         std::printf("%s: %s\n", label.c_str(), value.c_str());
     return ExitStatus(true);

@@ -38,6 +38,15 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return freeCount_;
     }
+    // Blocks handed out and not yet returned.
+    long BlocksInUse() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<long>(areas_.size()) * kBlocksPerArea - freeCount_;
+    }
+    // The areas that many blocks fill, the last one in part.
+    static long AreasFor(long blocks) {
+        return blocks <= 0 ? 0 : (blocks + kBlocksPerArea - 1) / kBlocksPerArea;
+    }
 
 private:
     // A free block doubles as a node of the doubly linked free list, so that

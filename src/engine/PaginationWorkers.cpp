@@ -24,11 +24,11 @@ PaginationWorkers::~PaginationWorkers() {
         t.join();
 }
 
-int PaginationWorkers::AreasHeld() const {
-    int areas = 0;
+long PaginationWorkers::BlocksInUse() const {
+    long blocks = 0;
     for (const auto& c : contexts_)
-        areas += c->blocks.AreasHeld();
-    return areas;
+        blocks += c->blocks.BlocksInUse();
+    return blocks;
 }
 
 void PaginationWorkers::Run(std::size_t items, const std::function<void(int, std::size_t)>& work) {

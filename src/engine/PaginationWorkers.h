@@ -57,8 +57,8 @@ public:
 
     int Count() const { return static_cast<int>(contexts_.size()); }
     PaginationContext& Context(int worker) { return *contexts_[static_cast<std::size_t>(worker)]; }
-    // Areas held by all the workers' allocators.
-    int AreasHeld() const;
+    // Blocks in use from all the workers' allocators.
+    long BlocksInUse() const;
 
     // Calls work(worker, item) for every item below `items`, spread over
     // the workers (each item exactly once, on whichever worker is free),

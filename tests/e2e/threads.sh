@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The batch commands give the same with one thread as with several: --status,
-# --stats (but for time and memory), --show, the telltale bytes and the PDF
+# --stats (but for the time), --show, the telltale bytes and the PDF
 # text over a directory of many files (the samples many times over, plus a
 # binary, an empty and a blank file), and over a tree of directories.
 set -euo pipefail
@@ -38,8 +38,8 @@ snapshot_run() {
     run --status "$dir"
     printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status"
     run --stats "$dir"
-    # Time and memory are the run's own: each thread has its own blocks.
-    printf '%s\n' "$out" | grep -v '^Pagination time\|^Pagination area' >"$dest/stats"
+    # The time is the run's own.
+    printf '%s\n' "$out" | grep -v '^Pagination time' >"$dest/stats"
     run --print "$dir" --output "$work/p.pdf" --yes --precis
     printf '%s %s\n%s\n' "$rc" "$out" "$err" | sed "s|$work|WORK|g" >"$dest/print"
     pdftotext -layout "$work/p.pdf" "$dest/print.txt"
@@ -82,7 +82,7 @@ tree_run() {
     run --status -r "$tree"
     printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status"
     run --stats -r "$tree"
-    printf '%s\n' "$out" | grep -v '^Pagination time\|^Pagination area' >"$dest/stats"
+    printf '%s\n' "$out" | grep -v '^Pagination time' >"$dest/stats"
     run --status "$tree/l" "$tree/a/b/c" "$tree/d" "$tree/h" "$tree/a"
     printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status-named"
     run --print -r "$tree" --output "$work/t.pdf" --yes --precis
@@ -114,6 +114,7 @@ done
 check "each directory of the tree has its telltale" \
     test "$(ls "$work"/tree-1/telltale-* | wc -l)" -eq 13
 check "one thread printed pages" test -s "$work/out-1/print.txt"
+check "the stats show the area size" grep -q '^Pagination area size: [1-9][0-9]*K$' "$work/out-1/stats"
 check "the status lists every file" test "$(grep -c '^WORK/many/' "$work/out-1/status")" -ge 210
 for f in status stats print print.txt telltale status-edited telltale-updated show; do
     check "$f is the same with 1 and 8 threads" cmp -s "$work/out-1/$f" "$work/out-8/$f"
