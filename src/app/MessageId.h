@@ -50,6 +50,8 @@ enum class MessageId : int {
     NothingToPrint = 1045, // Print of a schedule in which no page changed
     SparesRemoved = 1046,
     SpareHeld = 1047,
+    NothingToMark = 1048,     // Update of a schedule in which no page changed
+    ChangesOnReadOnly = 1049, // Update of a schedule whose changed pages are all read-only
 
     PageRangeInError = 1056, // a manual page range that cannot be applied
     FallbackQuestion = 1057,

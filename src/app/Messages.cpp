@@ -63,6 +63,9 @@ constexpr Entry kMessages[] = {
     {1047, "File %1 has been rewritten, but %2 still holds the complete text of an earlier "
            "rewrite that was interrupted, which the file may lack.  Compare the two, and remove "
            "the copy once the file has all of it."},
+    {1048, "Nothing to mark: no page changed since it was last printed."},
+    {1049, "Nothing to mark: the pages that changed are all in directories on read-only drives, "
+           "whose telltale files cannot be written."},
     {1056,
      "The manual page range  is in error so no updates have been applied .  Edit it again to fix "
      "the problem.  The caret  will be positioned on the first character found to be in error."},

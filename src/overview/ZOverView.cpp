@@ -1006,9 +1006,15 @@ void ZOverView::OnUpdate() {
     if (!SelectedScheduleEntry() || overview_.writableDirectories() == 0)
         return;
     lastScheduled_ = nullptr;
-    UpdateSchedule(overview_.schedule(), CommandContext());
+    const bool changed = ComputeScheduleStatistics(overview_.schedule()).pagesToPrint > 0;
+    const CommandResult result = UpdateSchedule(overview_.schedule(), CommandContext());
     FillScheduleListBox({});
     Refresh();
+    // As for Print: the files left the schedule with nothing marked, and
+    // the user is told why.
+    if (result == CommandResult::Nothing)
+        app_.prompts().Ask(changed ? MessageId::ChangesOnReadOnly : MessageId::NothingToMark,
+                           PromptButtons::Ok, PromptIcon::Information);
 }
 
 void ZOverView::OnFallback() {

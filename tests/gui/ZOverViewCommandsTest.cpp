@@ -96,8 +96,15 @@ TEST(OverviewPrint, UpdateRecordsWithoutPrintingAndFallbackPutsTheTelltaleBack) 
     w.Run(57609);
     EXPECT_EQ(w.model.prompts.questions().back().messageId, 1021);
     EXPECT_EQ(w.Files().lines().Item(0).icon, 10);
+    // Scheduled again, the file has nothing to mark: the telltale is
+    // rewritten all the same, the schedule emptied, and the user told.
     w.DoubleClick(w.Files(), 0);
+    w.model.prompts.Clear();
     w.Run(57609);
+    ASSERT_EQ(w.model.prompts.questions().size(), 1u);
+    EXPECT_EQ(w.model.prompts.questions()[0].messageId, 1048);
+    EXPECT_EQ(w.model.prompts.questions()[0].buttons, PromptButtons::Ok);
+    EXPECT_EQ(w.Schedule().Count(), 0);
     ASSERT_TRUE(w.Enabled(32853));
     w.DoubleClick(w.Files(), 0);
     w.Run(32853);
@@ -106,6 +113,25 @@ TEST(OverviewPrint, UpdateRecordsWithoutPrintingAndFallbackPutsTheTelltaleBack) 
     EXPECT_EQ(w.Schedule().Count(), 0);
     EXPECT_EQ(w.Files().lines().Item(0).icon, 10);
     EXPECT_FALSE(w.Enabled(32853));
+}
+
+// Changed pages only in a directory on a read-only drive (the schedule's
+// flag, as the drive sets it): nothing can be marked, and the notice says
+// why.
+TEST(OverviewPrint, UpdateWithChangesOnlyOnAReadOnlyDriveSaysSo) {
+    OverviewWindow w;
+    w.model.Write("src/a.c", OverviewHarness::CSource(10));
+    w.model.Dir("lib");
+    w.Open();
+    w.DoubleClick(w.Files(), 0);
+    ZSchedule& schedule = w.model.overview->schedule();
+    schedule.Directories().front()->writable = false;
+    schedule.MakeScheduleDirectory(w.model.Path("lib"), true); // writable, nothing to mark
+    w.model.prompts.Clear();
+    w.Run(57609);
+    ASSERT_EQ(w.model.prompts.questions().size(), 1u);
+    EXPECT_EQ(w.model.prompts.questions()[0].messageId, 1049);
+    EXPECT_EQ(w.Schedule().Count(), 0);
 }
 
 // What an editing window hands in: it records that its range bar refreshed.

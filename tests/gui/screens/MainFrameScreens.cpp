@@ -75,6 +75,8 @@ TEST(MainFrameScreens, PromptBoxes) {
         {"prompt-binary", 1096, PromptButtons::YesNoCancel, PromptIcon::Exclamation},
         {"prompt-telltale", 1100, PromptButtons::RetryCancel, PromptIcon::Question},
         {"prompt-nothing-to-print", 1045, PromptButtons::Ok, PromptIcon::Information},
+        {"prompt-nothing-to-mark", 1048, PromptButtons::Ok, PromptIcon::Information},
+        {"prompt-nothing-to-mark-read-only", 1049, PromptButtons::Ok, PromptIcon::Information},
     };
     for (const Shot& s : shots) {
         bool saved = false;
