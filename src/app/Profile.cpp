@@ -185,6 +185,7 @@ void Profile::Parse(const std::string& content) const {
 }
 
 void Profile::Index() const {
+    ++generation_;
     entries_.clear();
     sections_.clear();
     std::string section;

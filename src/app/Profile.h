@@ -74,6 +74,14 @@ public:
         onWriteFailure_ = std::move(handler);
     }
 
+    // Changes whenever what the reads give may have changed (the file was
+    // read again, or an entry written): what is built from entries holds
+    // while it stays the same.
+    std::uint64_t Generation() const {
+        Refresh(false);
+        return generation_;
+    }
+
     // How many writes were asked for since construction (also those that
     // changed nothing on disk); lets callers show that nothing was written.
     int writeCount() const { return writeCount_; }
@@ -117,6 +125,7 @@ private:
     mutable std::chrono::steady_clock::time_point checked_{};
     std::chrono::milliseconds recheck_{200};
     mutable bool loaded_ = false;
+    mutable std::uint64_t generation_ = 0;
     mutable std::vector<Line> lines_;
     // Lower-cased "section\nkey" → the first entry of that key.
     mutable std::unordered_map<std::string, Entry> entries_;

@@ -89,14 +89,14 @@ ExtensionAttributes ScheduledAttributes(ZApp& app, const ZTelltale& telltale,
         // A file keeps the attributes it was last printed or updated with.
         attributes = *stored;
     } else {
-        attributes.InitForFile(app, entry.Text());
+        attributes = app.attributeCache().ForFile(app, entry.Text());
     }
     return attributes;
 }
 
-bool ScheduledAttributesAsk(const ZApp& app, const ZTelltale& telltale, const ZFileEntry& entry) {
+bool ScheduledAttributesAsk(ZApp& app, const ZTelltale& telltale, const ZFileEntry& entry) {
     return !telltale.StoredAttributes(entry) &&
-           ExtensionAttributes::AsksCategory(app, entry.Text());
+           app.attributeCache().AsksCategory(app, entry.Text());
 }
 
 std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pagination,

@@ -39,7 +39,7 @@ std::string ScheduledSelectionText(const ZScheduledFile& file);
 ExtensionAttributes ScheduledAttributes(ZApp& app, const ZTelltale& telltale,
                                         const ZFileEntry& entry);
 // Whether ScheduledAttributes would ask the user for the file's category.
-bool ScheduledAttributesAsk(const ZApp& app, const ZTelltale& telltale, const ZFileEntry& entry);
+bool ScheduledAttributesAsk(ZApp& app, const ZTelltale& telltale, const ZFileEntry& entry);
 std::unique_ptr<ZSourceFile> MakeScheduledFile(ZApp& app, PaginationContext& pagination,
                                                ZTelltale& telltale,
                                                const ZCurrentDirectory& directory,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AttributeCache.h"
 #include "app/Colour.h"
 #include "app/ExternalEditor.h"
 #include "app/FileSettings.h"
@@ -146,6 +147,10 @@ public:
         return currentDirectory_.Path().empty() ? tabDefault_ : currentDirectory_.TabSetting();
     }
 
+    // The records new files of each extension get, kept while the settings
+    // they come from stay as they are.
+    AttributeCache& attributeCache() { return attributeCache_; }
+
     // The one current directory and its telltale file in memory.
     ZCurrentDirectory& currentDirectory() { return currentDirectory_; }
     const ZCurrentDirectory& currentDirectory() const { return currentDirectory_; }
@@ -206,6 +211,7 @@ private:
     Colour boldColour_{255, 0, 0};
     int monochrome_ = 0;
     std::string standardList_;
+    AttributeCache attributeCache_;
     std::string specialList_;
     int groupByExtension_ = 0;
     int fileDisplay_ = kDisplayStandard;
