@@ -39,7 +39,7 @@ void PaginationWorkers::Run(std::size_t items, const std::function<void(int, std
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_front(batch);
     }
-    wake_.notify_all();
+    WakeFor(items);
     batch->WaitAll();
 }
 
@@ -52,13 +52,26 @@ PaginationWorkers::Submit(std::size_t items, std::function<void(int, std::size_t
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(batch);
     }
-    wake_.notify_all();
+    WakeFor(items);
     return batch;
+}
+
+void PaginationWorkers::WakeFor(std::size_t items) {
+    // A few items wake as many workers, not all of them: the others would
+    // only take the lock to find nothing left.
+    if (items >= contexts_.size()) {
+        wake_.notify_all();
+        return;
+    }
+    for (std::size_t i = 0; i < items; ++i)
+        wake_.notify_one();
 }
 
 void PaginationWorkers::Batch::Wait(std::size_t item) {
     std::unique_lock<std::mutex> lock(owner_.mutex_);
+    ++itemWaiters_;
     owner_.done_.wait(lock, [&] { return item >= items_ || done_[item]; });
+    --itemWaiters_;
 }
 
 void PaginationWorkers::Batch::WaitAll() {
@@ -98,7 +111,10 @@ void PaginationWorkers::Work(int worker) {
         --batch->running_;
         ++batch->finished_;
         batch->done_[item] = true;
-        done_.notify_all();
+        // Those waiting for the whole batch are woken once, when it is done,
+        // rather than once per item.
+        if (batch->itemWaiters_ > 0 || (batch->running_ == 0 && batch->next_ >= batch->items_))
+            done_.notify_all();
     }
 }
 

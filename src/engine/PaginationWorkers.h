@@ -46,6 +46,7 @@ public:
         std::size_t next_ = 0;    // the next item to hand out
         std::size_t running_ = 0; // items started and not done
         std::size_t finished_ = 0;
+        int itemWaiters_ = 0; // threads in Wait(item)
         std::vector<bool> done_;
     };
 
@@ -75,6 +76,8 @@ public:
 
 private:
     void Work(int worker);
+    // Tells the sleeping workers that `items` more can be taken.
+    void WakeFor(std::size_t items);
 
     std::vector<std::unique_ptr<PaginationContext>> contexts_;
     std::vector<std::thread> threads_;

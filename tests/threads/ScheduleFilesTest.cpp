@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace marlinde::test {
@@ -217,6 +220,43 @@ TEST(PaginationWorkers, RunGivesEveryItemOnceAndThreadsComeFromTheEnvironment) {
         EXPECT_LE(PaginationWorkers::ThreadsWanted(), 1024) << text;
     }
     ::unsetenv("MARLINDE_THREADS");
+}
+
+TEST(PaginationWorkers, SubmittedBatchesSmallAndLargeAreAllDoneAndWaitedFor) {
+    // Fewer items than workers wake only some of them: every item must still
+    // be done, whichever way it is waited for.
+    PaginationWorkers workers(4);
+    std::vector<std::shared_ptr<PaginationWorkers::Batch>> batches;
+    std::vector<std::vector<std::atomic<int>>> done;
+    const std::vector<std::size_t> sizes = {1, 2, 3, 1, 40, 2, 7};
+    done.reserve(sizes.size());
+    for (std::size_t n : sizes) {
+        done.emplace_back(n);
+        auto& counts = done.back();
+        batches.push_back(workers.Submit(n, [&counts](int, std::size_t i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ++counts[i];
+        }));
+    }
+    batches[4]->Wait(39); // one item of a large batch
+    EXPECT_EQ(done[4][39].load(), 1);
+    batches[1]->WaitAll();
+    for (std::size_t b = 0; b < sizes.size(); ++b) {
+        batches[b]->WaitAll();
+        EXPECT_EQ(batches[b]->Pending(), 0u) << b;
+        for (std::size_t i = 0; i < sizes[b]; ++i)
+            EXPECT_EQ(done[b][i].load(), 1) << b << " " << i;
+    }
+    // A batch given up midway ends with what was started.
+    std::atomic<int> started{0};
+    auto stopped = workers.Submit(1000, [&](int, std::size_t) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    });
+    stopped->Finish();
+    const int atFinish = started.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(started.load(), atFinish);
 }
 
 } // namespace
