@@ -237,11 +237,16 @@ bool BatchRun::Schedule() {
     // The directories to come are known first, so that each one's files can
     // be paginated before its turn. Whatever is still being looked at ahead
     // when scheduling ends is finished then: printing and recording find
-    // the workers idle.
+    // the workers idle, their readers closed.
     struct Finish {
         std::deque<std::unique_ptr<DirectoryPreview>>& previews;
-        ~Finish() { previews.clear(); }
-    } finish{previews_};
+        PaginationWorkers* workers;
+        ~Finish() {
+            previews.clear();
+            if (workers)
+                workers->CloseInputs();
+        }
+    } finish{previews_, workers_.get()};
     std::vector<SourceTree> trees(cl_.paths.size());
     std::vector<bool> collected(cl_.paths.size(), false);
     if (workers_ && workers_->Count() > 1) {

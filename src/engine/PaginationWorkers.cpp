@@ -31,6 +31,12 @@ long PaginationWorkers::BlocksInUse() const {
     return blocks;
 }
 
+void PaginationWorkers::CloseInputs() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& c : contexts_)
+        c->sourceIO.CloseInput();
+}
+
 void PaginationWorkers::Run(std::size_t items, const std::function<void(int, std::size_t)>& work) {
     if (items == 0)
         return;

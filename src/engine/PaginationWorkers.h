@@ -60,6 +60,9 @@ public:
     PaginationContext& Context(int worker) { return *contexts_[static_cast<std::size_t>(worker)]; }
     // Blocks in use from all the workers' allocators.
     long BlocksInUse() const;
+    // Closes what the workers' readers keep open from one file to the next
+    // (the directory of the last one). Only while no work is handed out.
+    void CloseInputs();
 
     // Calls work(worker, item) for every item below `items`, spread over
     // the workers (each item exactly once, on whichever worker is free),

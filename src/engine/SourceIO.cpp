@@ -63,16 +63,12 @@ int SourceIO::MessageForErrno(int error) {
 }
 
 bool SourceIO::IsOwnExecutable(const std::string& path) const {
-    if (executable_.empty()) {
-        return false;
-    }
-    if (strcasecmp(path.c_str(), executable_.c_str()) == 0) {
-        return true;
-    }
-    // Also a link or another name of the same file; stat does not open it.
-    struct stat given {};
-    return executableKnown_ && stat(path.c_str(), &given) == 0 &&
-           given.st_dev == executableDevice_ && given.st_ino == executableInode_;
+    return !executable_.empty() && strcasecmp(path.c_str(), executable_.c_str()) == 0;
+}
+
+bool SourceIO::IsOwnExecutable(const struct stat& opened) const {
+    return executableKnown_ && opened.st_dev == executableDevice_ &&
+           opened.st_ino == executableInode_;
 }
 
 int SourceIO::LockDirectory(const std::string& path) {
@@ -151,6 +147,13 @@ int SourceIO::OpenInput(const std::string& path) {
         UnlockDirectory();
         return Id(MessageId::InvalidFile);
     }
+    // Also a link or another name of the program file: known by the file
+    // opened, which costs no stat of its own.
+    if (IsOwnExecutable(st)) {
+        close(fd);
+        UnlockDirectory();
+        return Id(MessageId::AccessDenied);
+    }
     // O_NONBLOCK is left on: it changes nothing for a regular file.
     fd_ = fd;
     position_ = 0;
@@ -172,6 +175,10 @@ void SourceIO::CloseFile() {
     name_.clear();
     size_ = 0;
     position_ = 0;
+}
+
+void SourceIO::CloseInputKeepingDirectory() {
+    CloseFile();
 }
 
 void SourceIO::CloseInput() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+struct stat;
+
 namespace marlinde {
 
 class FileLayer;
@@ -30,6 +32,10 @@ public:
     // Reopening the path that is open is a no-op unless the file was replaced.
     int OpenInput(const std::string& path);
     void CloseInput();
+    // Closes the file and drops its lock but keeps its directory open, so
+    // that the next file of the same directory is locked without opening the
+    // directory again; CloseInput closes that too.
+    void CloseInputKeepingDirectory();
     bool InputOpen() const { return fd_ >= 0; }
 
     // Reads `count` bytes at `position`. When the read stops at the end of the
@@ -94,7 +100,9 @@ public:
     void SetFileLayer(FileLayer* files) { files_ = files; }
 
 private:
+    // The program file, by its name or by the file opened.
     bool IsOwnExecutable(const std::string& path) const;
+    bool IsOwnExecutable(const struct stat& opened) const;
     void CloseFile();
     int LockDirectory(const std::string& path);
     void UnlockDirectory();

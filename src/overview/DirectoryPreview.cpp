@@ -64,7 +64,7 @@ DirectoryPreview::DirectoryPreview(ZApp& app, const std::string& path, Paginatio
                                                           slot.entry.Text(), slot.attributes);
         slot.file->source->SetDirectoryWritable(writable);
         slot.status = PaginateScheduled(*slot.file, telltale_);
-        CloseScheduledSource(context);
+        CloseScheduledSourceKeepingDirectory(context);
     });
 }
 

@@ -146,6 +146,10 @@ void CloseScheduledSource(PaginationContext& pagination) {
     pagination.sourceIO.CloseInput();
 }
 
+void CloseScheduledSourceKeepingDirectory(PaginationContext& pagination) {
+    pagination.sourceIO.CloseInputKeepingDirectory();
+}
+
 void CloseScheduledSource(ZScheduledFile& file) {
     if (file.source)
         CloseScheduledSource(file.source->Context());

@@ -60,6 +60,9 @@ std::uint32_t CurrentFileTime(const ZScheduledFile& file);
 // directory lock its read holds, which would keep out a telltale write).
 void CloseScheduledSource(PaginationContext& pagination);
 void CloseScheduledSource(ZScheduledFile& file);
+// The same for one file of many in a directory: the directory stays open
+// for the next one's lock (CloseScheduledSource closes it when all are done).
+void CloseScheduledSourceKeepingDirectory(PaginationContext& pagination);
 
 // Makes a pending record of the file: its attributes, every page, and the
 // pages to print as the pages just printed or marked up to date.

@@ -91,6 +91,11 @@ int ZOverview::ScheduledState(const ZFileEntry& entry) const {
 }
 
 ScheduleResult ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled) {
+    return ScheduleFile(entry, scheduled, false);
+}
+
+ScheduleResult ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled,
+                                       bool keepDirectory) {
     if (scheduled)
         *scheduled = nullptr;
     if (!entry.IsFile())
@@ -106,7 +111,10 @@ ScheduleResult ZOverview::ScheduleFile(const ZFileEntry& entry, ZScheduledFile**
         dir, entry, MakeScheduledFile(app_, pagination_, telltale_, directory_, entry),
         ByExtension());
     const PaginationOutcome status = PaginateScheduled(file, telltale_);
-    CloseScheduledSource(pagination_);
+    if (keepDirectory)
+        CloseScheduledSourceKeepingDirectory(pagination_);
+    else
+        CloseScheduledSource(pagination_);
     return SettleScheduled(dir, file, status, scheduled);
 }
 
@@ -133,6 +141,11 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
                               const ScheduleReport& report, DirectoryPreview* preview) {
     // Reported as soon as a few are done, so that a listing keeps flowing.
     constexpr std::size_t kWindow = 512;
+    // The files read here one after the other kept their directory open.
+    struct CloseAtEnd {
+        PaginationContext& pagination;
+        ~CloseAtEnd() { CloseScheduledSource(pagination); }
+    } closeAtEnd{pagination_};
     struct Pending {
         const ZFileEntry* entry = nullptr;
         ZScheduledFile* found = nullptr;      // already scheduled
@@ -188,7 +201,7 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
                         std::make_unique<ZSourceFile>(context, path, p.entry->Text(), p.attributes);
                     p.file->source->SetDirectoryWritable(writable);
                     p.status = PaginateScheduled(*p.file, telltale_);
-                    CloseScheduledSource(context);
+                    CloseScheduledSourceKeepingDirectory(context);
                 });
         }
         for (Pending& p : window) {
@@ -200,7 +213,7 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
             } else if (p.file && p.status == PaginationResult::DeclinedBinary) {
                 // Workers ask nothing: the binary-file question is asked now,
                 // with the file paginated again the ordinary way.
-                result = ScheduleFile(*p.entry, &scheduled);
+                result = ScheduleFile(*p.entry, &scheduled, true);
             } else if (p.file) {
                 ZScheduleDirectory& dir =
                     schedule_.MakeScheduleDirectory(directory_.Path(), directory_.IsWritable());
@@ -213,7 +226,7 @@ void ZOverview::ScheduleFiles(const std::vector<ZFileEntry>& entries, Pagination
         if (next < entries.size() && window.size() < kWindow) {
             // The ordinary way: one file, its questions asked as it goes.
             ZScheduledFile* scheduled = nullptr;
-            const ScheduleResult result = ScheduleFile(entries[next], &scheduled);
+            const ScheduleResult result = ScheduleFile(entries[next], &scheduled, true);
             if (!report(entries[next], result, scheduled))
                 return;
             ++next;

@@ -100,6 +100,10 @@ public:
 
 private:
     bool ByExtension() const;
+    // ScheduleFile; `keepDirectory`: another file of the directory follows,
+    // so its reader keeps the directory open (ScheduleFiles closes it).
+    ScheduleResult ScheduleFile(const ZFileEntry& entry, ZScheduledFile** scheduled,
+                                bool keepDirectory);
     // After pagination of a file just added: Scheduled and `scheduled` set,
     // or the file leaves the schedule and ScheduleFile's result for it is given.
     ScheduleResult SettleScheduled(ZScheduleDirectory& dir, ZScheduledFile& file,

@@ -99,6 +99,33 @@ TEST(SourceIO, SharedDirectoryLockKeepsOutAWriterAndIsDroppedAfterTheRead) {
     EXPECT_EQ(io.OpenInput(file), 0);
 }
 
+TEST(SourceIO, ClosingOneOfManyFilesKeepsNoLockAndTheNextFileIsLockedAgain) {
+    TempDirectory dir;
+    const std::string first = dir.Write("a.txt", "a\n");
+    const std::string second = dir.Write("b.txt", "b\n");
+    TempDirectory elsewhere;
+    const std::string third = elsewhere.Write("c.txt", "c\n");
+    int other = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    SourceIO io;
+    ASSERT_EQ(io.OpenInput(first), 0);
+    io.CloseInputKeepingDirectory();
+    EXPECT_FALSE(io.InputOpen());
+    EXPECT_FALSE(io.ReadLockHeld());
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0); // a writer gets in between files
+    flock(other, LOCK_UN);
+    ASSERT_EQ(io.OpenInput(second), 0);
+    EXPECT_EQ(io.InputName(), second);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0); // the kept directory is locked again
+    io.CloseInputKeepingDirectory();
+    // A file of another directory takes that directory's lock, not the kept one's.
+    ASSERT_EQ(io.OpenInput(third), 0);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    flock(other, LOCK_UN);
+    io.CloseInput();
+    close(other);
+}
+
 TEST(SourceIO, ReopensAFileReplacedUnderTheSameName) {
     TempDirectory dir;
     std::string file = dir.Write("f.txt", "old\n");
