@@ -20,12 +20,12 @@
 #include "history/ZFileEntry.h"
 #include "history/ZTelltale.h"
 #include "overview/DirectoryPreview.h"
+#include "overview/EngineSchedulePrinter.h"
 #include "overview/OverviewWiring.h"
 #include "overview/ScheduleCommands.h"
 #include "overview/ScheduleStatistics.h"
 #include "overview/SourceFileFacts.h"
 #include "overview/ZOverview.h"
-#include "print/SourceFilePrintSource.h"
 #include "print/ZPrintJob.h"
 #include "session/ZApp.h"
 
@@ -108,31 +108,6 @@ extern "C" void OnBatchInterrupt(int) {
     if (g_progress)
         g_progress->Cancel();
 }
-
-// The print engine behind print of the schedule list.
-class EnginePrinter : public SchedulePrinter {
-public:
-    EnginePrinter(PrintSetup setup, BatchProgress& progress)
-        : setup_(std::move(setup)), progress_(progress) {
-        setup_.progress = &progress_;
-    }
-
-    // The job exists even without a printer; its PrintFile then reports why.
-    PrintOutcome BeginPrintJob(std::uint32_t files, std::uint32_t pages) override {
-        job_ = marlinde::BeginPrintJob(setup_, files, pages);
-        return job_ ? PrintOutcome() : kReasonUnknown;
-    }
-
-    PrintOutcome PrintFile(ZScheduledFile& file) override {
-        SourceFilePrintSource source(*file.source);
-        return marlinde::PrintFile(job_, source);
-    }
-
-private:
-    PrintSetup setup_;
-    BatchProgress& progress_;
-    std::unique_ptr<ZPrintJob> job_;
-};
 
 // Everything one batch run works with, built the way the windows build it.
 class BatchRun {
@@ -491,7 +466,8 @@ int BatchRun::Print() {
     setup.fonts = app_.printingFonts();
     setup.linesPerPage = app_.linesPerPage();
     setup.prompts = &prompts_;
-    EnginePrinter engine(setup, progress);
+    setup.progress = &progress;
+    EngineSchedulePrinter engine(setup);
 
     std::vector<std::string> readOnly;
     for (const auto& dir : schedule.Directories())
