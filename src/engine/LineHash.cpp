@@ -4,6 +4,28 @@
 
 namespace marlinde {
 
+namespace {
+
+// Two steps of one chain in one look-up: kTwoSteps.next[c][x] is t[t[x] ^ c].
+// Each step of a chain waits for the look-up before it, so the hash of a line
+// is bound by that wait; taking two bytes per look-up halves it. 64 KB, built
+// at compile time from the one table.
+struct TwoStepTable {
+    std::uint8_t next[256][256];
+
+    constexpr TwoStepTable() : next{} {
+        constexpr std::array<std::uint8_t, 256> t = PearsonTable::Build(PearsonTable::kSeed);
+        for (int c = 0; c < 256; ++c) {
+            for (int x = 0; x < 256; ++x) {
+                next[c][x] = t[static_cast<std::uint8_t>(t[x] ^ c)];
+            }
+        }
+    }
+};
+constexpr TwoStepTable kTwoSteps{};
+
+} // namespace
+
 LineHash HashLine(LineHashIndex& index, std::string_view text, bool flagA, bool flagB) {
     const PearsonTable& t = PearsonTable::Get();
     LineHash result;
@@ -15,14 +37,20 @@ LineHash HashLine(LineHashIndex& index, std::string_view text, bool flagA, bool 
     int& k = index.k_;
     if (end > 0) {
         // From the last character to the first, alternating between the two
-        // bytes: two independent chains, run side by side.
+        // bytes: two independent chains, run side by side, the first taking
+        // the bytes at end - 1, end - 3, ..., the second end - 2, end - 4, ...
         const auto* s = reinterpret_cast<const unsigned char*>(text.data());
         std::uint8_t a = 0;
         std::uint8_t b = 0;
         std::size_t i = end;
-        for (; i >= 2; i -= 2) {
+        for (; i >= 4; i -= 4) {
+            a = kTwoSteps.next[s[i - 3]][a ^ s[i - 1]];
+            b = kTwoSteps.next[s[i - 4]][b ^ s[i - 2]];
+        }
+        if (i >= 2) {
             a = t[static_cast<std::uint8_t>(a ^ s[i - 1])];
             b = t[static_cast<std::uint8_t>(b ^ s[i - 2])];
+            i -= 2;
         }
         if (i == 1) {
             a = t[static_cast<std::uint8_t>(a ^ s[0])];

@@ -34,6 +34,30 @@ TEST(LineHash, WalksTheTextBackwards) {
     EXPECT_EQ(abc.bytes[1], t[t['b']]);
 }
 
+// The hash takes several bytes per step; every length, so every way the
+// last bytes are left over, gives what one byte at a time gives.
+TEST(LineHash, EveryLengthMatchesTheChainsByteByByte) {
+    const PearsonTable& t = PearsonTable::Get();
+    const std::string text = "\xe9x = compute(y_1, \"z\") * 7; /* high: \xff\x80 */";
+    for (std::size_t n = 1; n <= text.size(); ++n) {
+        if (static_cast<unsigned char>(text[n - 1]) <= 0x20)
+            continue; // trailing blanks do not count (below)
+        std::uint8_t h[2] = {0, 0};
+        for (std::size_t i = n; i > 0; --i)
+            h[(n - i) & 1] = t[static_cast<std::uint8_t>(h[(n - i) & 1] ^ text[i - 1])];
+        for (int flags = 0; flags < 4; ++flags) {
+            std::uint8_t e[2] = {h[0], h[1]};
+            for (int f = 1; f <= 2; ++f)
+                if (flags & f)
+                    for (std::uint8_t& byte : e)
+                        byte = t[static_cast<std::uint8_t>(byte ^ f)];
+            e[n & 1] = t[e[n & 1]];
+            EXPECT_EQ(Hash(text.substr(0, n), flags & 1, flags & 2), (LineHash{{e[0], e[1]}}))
+                << "length " << n << ", flags " << flags;
+        }
+    }
+}
+
 TEST(LineHash, TrailingBlanksTabsAndLineEndsDoNotCount) {
     const LineHash plain = Hash("    x = y + 1;");
     for (const char* tail : {" ", "   ", "\t", " \t \t", "\r\n", "\n", " \r\n", "\f\x01"})
