@@ -39,10 +39,12 @@ bool IsPreprocessorDirective(const char* word) {
 
 CScanner::CScanner(ZSourceFile& owner, ScanState& state) : Scanner(owner, state) {
     commentCode_.assign(1, '/');
+    // A "/" or "*" alone (a division, a path in an #include, the stars of a
+    // comment's margin) is plain text: only a whole opener or closer stops a run.
     codeStops_ = ByteSet();
     codeStops_.Add('"');
-    codeStops_.Add('/');
-    blockStops_.Add('*');
+    codeStops_.AddPair('/', '/', '*');
+    blockStops_.AddPair('*', '/', '/');
     commentsEndWithLine_ = false;
     // Every marker ends in "*/", which would close an open block comment.
     markersCloseBlockComments_ = true;

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace marlinde {
 
@@ -72,62 +69,6 @@ Scanner::Scanner(ZSourceFile& owner, ScanState& state) : owner_(owner), state_(s
 }
 
 Scanner::~Scanner() = default;
-
-int Scanner::RunLength(const char* p, int room, const ByteSet& stops, char* out) {
-    int n = 0;
-    bool visible = false;
-#if defined(__SSE2__)
-    if (stops.count <= 4) {
-        const __m128i limit = _mm_set1_epi8(32);
-        const __m128i space = _mm_set1_epi8(' ');
-        // The four listed bytes, each across a vector. An unused entry is
-        // NUL, below 32 and so a stop already.
-        std::int32_t four;
-        std::memcpy(&four, stops.list, sizeof four);
-        __m128i list = _mm_cvtsi32_si128(four);
-        list = _mm_unpacklo_epi8(list, list);
-        list = _mm_unpacklo_epi16(list, list);
-        const __m128i a = _mm_shuffle_epi32(list, 0x00);
-        const __m128i b = _mm_shuffle_epi32(list, 0x55);
-        const __m128i c = _mm_shuffle_epi32(list, 0xAA);
-        const __m128i d = _mm_shuffle_epi32(list, 0xFF);
-        for (;;) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n),
-                             v); // the excess is overwritten later
-            // Signed: below 32 catches both the control bytes and those above 127.
-            __m128i stop =
-                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, limit), _mm_cmpeq_epi8(v, a)),
-                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b), _mm_cmpeq_epi8(v, c)),
-                                          _mm_cmpeq_epi8(v, d)));
-            unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stop));
-            unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
-            int take = stops != 0 ? __builtin_ctz(stops) : 16;
-            if (take > room - n) {
-                take = room - n;
-            }
-            unsigned taken = take >= 16 ? 0xFFFFu : ((1u << take) - 1);
-            visible |= (~spaces & taken) != 0;
-            n += take;
-            if (take < 16 || n >= room) {
-                break;
-            }
-        }
-        nonBlank_ |= visible;
-        return n;
-    }
-#endif
-    while (n < room) {
-        auto c = static_cast<unsigned char>(p[n]);
-        if (stops.Has(c)) {
-            break;
-        }
-        visible |= c != ' ';
-        out[n++] = static_cast<char>(c);
-    }
-    nonBlank_ |= visible;
-    return n;
-}
 
 bool Scanner::acceptsBinary() const {
     return false;
@@ -228,24 +169,6 @@ bool Scanner::FindForbidden(std::string_view title,
         }
     }
     return false;
-}
-
-void Scanner::BeginLine(char* text) {
-    ScanState& s = state_;
-    lineStart_ = text;
-    s.length = 0;
-    s.columns = 0;
-    nonBlank_ = false;
-    endedByNul_ = false;
-    entryComment_ = s.commentState;
-    entryQuote_ = s.quoteState;
-    entryScannerState_ = s.scannerState;
-    s.commentStateAtStart = s.commentState;
-    s.quoteStateAtStart = s.quoteState;
-    startFlag_ = s.quoteState;
-    splitMode_ = scanning_ && !lifting_;
-    capMode_ = splitMode_;
-    limit_ = splitMode_ ? std::max(1, lineWidth_) : rescanWidth_;
 }
 
 Scanner::Flow Scanner::PlainByte(char*& p) {
@@ -420,25 +343,6 @@ void Scanner::ScanContinuation(char* split) {
             record->SetInset(inset);
         }
     }
-}
-
-void Scanner::CloseLine(const char* p) {
-    ScanState& s = state_;
-    s.bytesConsumed = static_cast<int>(p - lineStart_);
-    s.line[s.length] = '\0';
-    s.line[s.length + 1] = '\0';
-    s.expandedLength = s.length + 1;
-}
-
-bool Scanner::StoreLine(bool removeCode) {
-    if (endedByNul_) {
-        return false;
-    }
-    if (scanning_) {
-        recordLine(removeCode);
-    }
-    state_.continuationFlag = false;
-    return true;
 }
 
 void Scanner::recordLine(bool removeCode) {

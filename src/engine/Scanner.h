@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ByteSet.h"
 #include "engine/LineRecord.h"
 #include "engine/PageBreak.h"
 #include "engine/ScanState.h"
@@ -32,35 +33,6 @@ enum DrawKind : int {
     kDrawBlank = 2,
     kDrawPageBreak = 3,
     kDrawHighlighted = 4,
-};
-
-// Bytes a scanner's loop must look at one by one: always the control bytes and
-// those above 127, plus up to a few of the language's own (quotes, comment
-// openers) in the current state.
-struct ByteSet {
-    // One bit per byte value: every file's scanner keeps a few of these for
-    // display rescans, so they stay small.
-    std::array<std::uint64_t, 4> bits{};
-    char list[4] = {0, 0, 0, 0}; // repeats its last entry; NUL when empty
-    int count = 0;
-
-    ByteSet() {
-        bits[0] = 0xFFFFFFFFu;                 // 0-31
-        bits[2] = bits[3] = ~std::uint64_t{0}; // 128-255
-    }
-    bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1u; }
-    void Add(unsigned char c) {
-        if (Has(c)) {
-            return;
-        }
-        bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-        if (count < 4) {
-            for (int i = count; i < 4; ++i) {
-                list[i] = static_cast<char>(c);
-            }
-        }
-        ++count;
-    }
 };
 
 // Turns the bytes of one file into classified text lines and finds the page
@@ -202,9 +174,11 @@ protected:
     }
     // How many of the first `room` bytes at `p` are outside `stops`, copied
     // to `out` (which may take up to 16 bytes more); notes a visible one. The
-    // input ends with a NUL (always a stop) and has room for a 16-byte read
+    // input ends with a NUL (always a stop) and has room for a 17-byte read
     // beyond it.
-    int RunLength(const char* p, int room, const ByteSet& stops, char* out);
+    int RunLength(const char* p, int room, const ByteSet& stops, char* out) {
+        return stops.Run(p, room, out, nonBlank_);
+    }
     // The line feed that ends most lines, taken without further ado.
     bool TakeLineFeed(char*& p) {
         if (*p != '\n' || (capMode_ && p - lineStart_ >= ScanState::kMaxLineBytes) ||
@@ -330,6 +304,44 @@ private:
     std::string cachedTitle_;
     std::vector<std::string> titleWords_;
 };
+
+// Called for every line: inline, so that a scanLine keeps the state in registers.
+inline void Scanner::BeginLine(char* text) {
+    ScanState& s = state_;
+    lineStart_ = text;
+    s.length = 0;
+    s.columns = 0;
+    nonBlank_ = false;
+    endedByNul_ = false;
+    entryComment_ = s.commentState;
+    entryQuote_ = s.quoteState;
+    entryScannerState_ = s.scannerState;
+    s.commentStateAtStart = s.commentState;
+    s.quoteStateAtStart = s.quoteState;
+    startFlag_ = s.quoteState;
+    splitMode_ = scanning_ && !lifting_;
+    capMode_ = splitMode_;
+    limit_ = splitMode_ ? std::max(1, lineWidth_) : rescanWidth_;
+}
+
+inline void Scanner::CloseLine(const char* p) {
+    ScanState& s = state_;
+    s.bytesConsumed = static_cast<int>(p - lineStart_);
+    s.line[s.length] = '\0';
+    s.line[s.length + 1] = '\0';
+    s.expandedLength = s.length + 1;
+}
+
+inline bool Scanner::StoreLine(bool removeCode) {
+    if (endedByNul_) {
+        return false;
+    }
+    if (scanning_) {
+        recordLine(removeCode);
+    }
+    state_.continuationFlag = false;
+    return true;
+}
 
 // The scanner for a formatKind: 1 Basic, 2 C, 3 and 10 Dump, 4 Fortran,
 // 5 Pascal, 6 Text, 7 and 9 Listing, 11 Precis, anything else Assembler.

@@ -436,7 +436,8 @@ int ZSourceFile::ReadLine(const LineRecord& record, std::int32_t offset) {
     lastReadAddress_ = reinterpret_cast<std::uintptr_t>(&record);
     lastReadKind_ = record.Kind();
     lastReadOffset_ = offset;
-    char bytes[ScanState::kMaxLineBytes + 32] = {}; // room for the scanners' 16-byte reads
+    char bytes[ScanState::kMaxLineBytes + 32] =
+        {}; // room for the scanners' reads of 17 bytes past the end
     int result = 0;
     int got = 0;
     std::string path = alternatePath_ ? *alternatePath_ : Path();
