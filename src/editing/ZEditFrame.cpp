@@ -279,7 +279,7 @@ ZEditFrame* EditFrameOf(const ZSourceFile& file) {
 }
 
 int OpenFileDisplay(ZApp& app, ZSourceFile& file, std::uint32_t n, EditWindowHost* host) {
-    if (const int error = file.LoadText(); error != 0)
+    if (const int error = LoadDisplayText(file); error != 0)
         return error;
     ZEditFrame* frame = EditFrameOf(file);
     if (frame == nullptr) {

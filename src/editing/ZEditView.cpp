@@ -442,7 +442,7 @@ void ZEditView::paintEvent(QPaintEvent* event) {
     painter.fillRect(clip, Qt::white);
     if (clip.isEmpty() || busy_ || file_ == nullptr)
         return;
-    if (file_->LoadText() != 0) {
+    if (LoadDisplayText(*file_) != 0) {
         busy_ = true; // inert from now on; it can still be closed
         return;
     }
@@ -530,7 +530,7 @@ int ZEditView::CanInsertBefore(std::uint32_t n) {
         return Id(MessageId::NoBreakPastEnd);
     if (n == 0)
         return 0;
-    if (const int error = file_->LoadText(); error != 0)
+    if (const int error = LoadDisplayText(*file_); error != 0)
         return error;
     file_->SeekDisplayLine(n - 1);
     file_->RestartSegments();
@@ -701,7 +701,7 @@ void ZEditView::mouseDoubleClickEvent(QMouseEvent* event) {
 void ZEditView::BeginTitleEdit() {
     SetRedraw(false);
     SelectLine(kNone, false);
-    if (file_->LoadText() != 0) {
+    if (LoadDisplayText(*file_) != 0) {
         SetRedraw(true);
         return;
     }
@@ -837,7 +837,7 @@ void ZEditView::CancelTitleEdit() {
 }
 
 void ZEditView::PickUpWord(int column) {
-    if (titleBar_ == nullptr || column < 0 || file_->LoadText() != 0)
+    if (titleBar_ == nullptr || column < 0 || LoadDisplayText(*file_) != 0)
         return;
     file_->ReadDisplayLine(pickLine_, line_);
     std::string bytes;
@@ -1239,6 +1239,15 @@ void ZEditView::OnShortcutCommand(int commandId) {
         return;
     }
     emit commandStateChanged();
+}
+
+int LoadDisplayText(ZSourceFile& file) {
+    SourceIO& io = file.Context().sourceIO;
+    const bool held = io.ReadLockHeld();
+    const int error = file.LoadText();
+    if (!held)
+        io.DropReadLock();
+    return error;
 }
 
 } // namespace marlinde

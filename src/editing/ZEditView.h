@@ -212,4 +212,11 @@ private:
     QPointer<QMenu> shortcutMenu_;
 };
 
+// Opens the file's text for the window's display reads (0, or the message
+// id of the failure). Unless a read in progress holds it, the directory is
+// not left locked: a window open on a file keeps no telltale or source
+// write there waiting, this program's own (a file of another directory
+// than the one shown reads its record there) or another's.
+int LoadDisplayText(ZSourceFile& file);
+
 } // namespace marlinde
