@@ -3,6 +3,7 @@
 #include "engine/DisplayLineText.h"
 #include "engine/PageBreak.h"
 #include "engine/PageModel.h"
+#include "engine/Scanner.h"
 #include "print/HouseFonts.h"
 #include "print/PrintText.h"
 #include "session/ZApp.h"
@@ -96,7 +97,7 @@ void QtLinePainter::DrawRun(QPainter& painter, const Place& place, int column, c
 void QtLinePainter::Draw(QPainter& painter, const DisplayLine& line, bool selected,
                          const Place& place) const {
     const int kind = line.drawKind;
-    if (kind == 3) {
+    if (kind == kDrawPageBreak) {
         std::string title;
         for (const std::string& s : line.segments)
             title += s;
@@ -105,7 +106,7 @@ void QtLinePainter::Draw(QPainter& painter, const DisplayLine& line, bool select
     }
     const std::vector<std::string>* segments = &line.segments;
     std::vector<std::string> bar;
-    if (kind == 2) {
+    if (kind == kDrawBlank) {
         if (!selected)
             return;
         // A selected blank line is a highlight bar of the line width.
@@ -117,14 +118,14 @@ void QtLinePainter::Draw(QPainter& painter, const DisplayLine& line, bool select
     const QFont* secondFont = &displayFont_;
     if (selected) {
         first = second = highlightTextColour_;
-    } else if (kind == 1) {
+    } else if (kind == kDrawComment) {
         first = commentColour_;
         second = textColour_;
         if (monochrome_) {
             firstFont = &commentMono_;
             secondFont = &displayFont_;
         }
-    } else if (kind == 4) {
+    } else if (kind == kDrawHighlighted) {
         first = boldColour_;
         second = commentColour_;
         if (monochrome_) {

@@ -1,5 +1,6 @@
 #include "engine/ZEditHistory.h"
 
+#include "engine/PageBreak.h"
 #include "engine/PageBreakEditor.h"
 
 #include <cstring>
@@ -30,7 +31,7 @@ void ZEditHistory::BeginRecord(int operation, std::uint32_t line, int kind, cons
     current_.operation = static_cast<std::uint8_t>(operation);
     current_.lineBefore = line;
     current_.kindBefore = static_cast<std::uint8_t>(kind);
-    current_.titleBefore = kind == 0 ? nullptr : CopyTitle(title);
+    current_.titleBefore = kind == kSoftBreak ? nullptr : CopyTitle(title);
     recordOpen_ = true;
 }
 
@@ -40,7 +41,7 @@ void ZEditHistory::EndRecord(std::uint32_t line, int kind, const char* title) {
     }
     current_.lineAfter = line;
     current_.kindAfter = static_cast<std::uint8_t>(kind);
-    current_.titleAfter = kind == 0 ? nullptr : CopyTitle(title);
+    current_.titleAfter = kind == kSoftBreak ? nullptr : CopyTitle(title);
     void* place = arena_.allocate(sizeof(EditRecord), alignof(EditRecord));
     EditRecord* record = new (place) EditRecord(current_);
     record->next = undo_;
