@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string>
 
 namespace marlinde {
 
@@ -139,36 +141,43 @@ ZScheduleDirectory& ZSchedule::MakeScheduleDirectory(std::string_view path, bool
     return **directories_.insert(it, std::move(dir));
 }
 
-std::string FileIndexKey(const ZFileEntry& entry) {
-    const auto key = entry.Key();
+std::size_t FileIndexHash(const ZFileEntry& entry) {
+    // FNV-1a over the key bytes and the name, then spread.
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    const auto mix = [&h](unsigned char c) { h = (h ^ c) * 0x100000001b3ULL; };
+    for (const std::uint8_t b : entry.Key())
+        mix(b);
     std::string scratch;
-    const std::string_view text = entry.TextView(scratch);
-    std::string indexKey(reinterpret_cast<const char*>(key.data()), key.size());
-    indexKey.append(text);
-    return indexKey;
+    for (const char c : entry.TextView(scratch))
+        mix(static_cast<unsigned char>(c));
+    return MixHash(h);
+}
+
+bool SameFileIndexKey(const ZFileEntry& a, const ZFileEntry& b) {
+    std::string scratchA;
+    std::string scratchB;
+    return a.Key() == b.Key() && a.TextView(scratchA) == b.TextView(scratchB);
 }
 
 ZScheduledFile* ZSchedule::FindFile(const ZScheduleDirectory& directory,
                                     const ZFileEntry& entry) const {
-    auto found = directory.byName.find(FileIndexKey(entry));
-    return found == directory.byName.end() ? nullptr : found->second;
+    return directory.byName.Find(FileIndexHash(entry), [&entry](const ZScheduledFile* file) {
+        return SameFileIndexKey(file->entry, entry);
+    });
 }
 
 void ZSchedule::Renumber(ZScheduleDirectory& directory, std::size_t from) {
     for (std::size_t i = from; i < directory.files.size(); ++i)
-        directory.positions[directory.files[i].get()] = i;
+        directory.files[i]->position = i;
 }
 
 std::size_t ZSchedule::PositionOf(const ZScheduleDirectory& directory, const ZScheduledFile* file) {
-    auto found = directory.positions.find(file);
-    return found == directory.positions.end() ? directory.files.size() : found->second;
+    return directory.held.Contains(file) ? file->position : directory.files.size();
 }
 
 void ZSchedule::Unindex(ZScheduleDirectory& directory, const ZScheduledFile& file) {
-    directory.positions.erase(&file);
-    auto found = directory.byName.find(FileIndexKey(file.entry));
-    if (found != directory.byName.end() && found->second == &file)
-        directory.byName.erase(found);
+    directory.held.Erase(&file);
+    directory.byName.Erase(&file); // nothing when another file of its key holds the place
 }
 
 ZScheduledFile& ZSchedule::AddFile(ZScheduleDirectory& directory, const ZFileEntry& entry,
@@ -196,9 +205,11 @@ ZScheduledFile& ZSchedule::AddFile(ZScheduleDirectory& directory,
     const std::size_t at = static_cast<std::size_t>(it - directory.files.begin());
     directory.files.insert(it, std::move(file));
     Renumber(directory, at);
+    directory.held.Insert(&added);
     // A second file of the same key and name (never made by ScheduleFile)
     // leaves the index with the first, which FindFile found before.
-    directory.byName.try_emplace(FileIndexKey(entry), &added);
+    if (!FindFile(directory, entry))
+        directory.byName.Insert(&added);
     Tell([&](ScheduleObserver& o) { o.FileAdded(added); });
     ListsChanged();
     return added;
@@ -255,8 +266,8 @@ void ZSchedule::RemoveScheduled(ScheduleEntry entry) {
     } else {
         leaving = std::move(dir.files);
         dir.files.clear();
-        dir.byName.clear();
-        dir.positions.clear();
+        dir.byName.Clear();
+        dir.held.Clear();
     }
     Dismiss(std::move(leaving), {&dir});
 }

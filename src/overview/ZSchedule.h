@@ -1,13 +1,13 @@
 #pragma once
 
 #include "history/ZFileEntry.h"
+#include "overview/PointerTable.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,9 +23,26 @@ struct ZScheduledFile {
     ZFileEntry entry;
     std::unique_ptr<ZSourceFile> source;
     ZScheduleDirectory* directory = nullptr;
+    // Its index in the directory's files (ZSchedule keeps it).
+    std::size_t position = 0;
 
     ZScheduledFile();
     ~ZScheduledFile();
+};
+
+// The file index key's hash of a directory file: its 11 key bytes and the
+// name the user sees (names alike but for the key stay apart, as FindFile
+// tells them).
+std::size_t FileIndexHash(const ZFileEntry& entry);
+bool SameFileIndexKey(const ZFileEntry& a, const ZFileEntry& b);
+
+struct ScheduledFileKeyHash {
+    std::size_t operator()(const ZScheduledFile* file) const { return FileIndexHash(file->entry); }
+};
+struct ScheduledFileAddressHash {
+    std::size_t operator()(const ZScheduledFile* file) const {
+        return MixHash(reinterpret_cast<std::uintptr_t>(file));
+    }
 };
 
 // One directory of the schedule list with its scheduled files, kept in the
@@ -35,11 +52,11 @@ struct ZScheduleDirectory {
     std::string path;
     bool writable = true; // not on a read-only (CD-ROM-like) mount
     std::vector<std::unique_ptr<ZScheduledFile>> files;
-    // FileIndexKey → the file, so that finding a file does not walk them all.
-    std::unordered_map<std::string, ZScheduledFile*> byName;
-    // Each file's index in `files`. Keyed by address, so that an entry that
-    // has left the schedule is told apart without being looked at.
-    std::unordered_map<const ZScheduledFile*, std::size_t> positions;
+    // The files by their index key, so that finding a file does not walk them all.
+    PointerTable<ZScheduledFile, ScheduledFileKeyHash> byName;
+    // The files by address, so that an entry that has left the schedule is
+    // told apart without being looked at (a held one knows its position).
+    PointerTable<const ZScheduledFile, ScheduledFileAddressHash> held;
 
     std::size_t fileCount() const { return files.size(); }
 };
@@ -135,10 +152,6 @@ private:
     std::vector<ScheduleObserver*> observers_;
     int telling_ = 0;
 };
-
-// The index key of a directory file: its 11 key bytes and the name the user
-// sees (names alike but for the key stay apart, as FindFile tells them).
-std::string FileIndexKey(const ZFileEntry& entry);
 
 // File list order: directories first, then by real name (case ignored) or by
 // real extension first. Ties are broken by the exact name so the order is total.
