@@ -585,9 +585,12 @@ int BatchRun::Stats() {
     // The area size is that of the paginated files' blocks in whole areas, as
     // one allocator holding them all has them: the same however many workers
     // paginated them, where the areas of the workers' own allocators (each
-    // with a last one in part) depend on which worker took which file.
+    // with a last one in part) depend on which worker took which file. What
+    // the files keep in pieces sized to them counts as the blocks it fills.
+    const BlockAllocator& own = app_.pagination().blocks;
     const long blocks =
-        app_.pagination().blocks.BlocksInUse() + (workers_ ? workers_->BlocksInUse() : 0);
+        own.BlocksInUse() + (workers_ ? workers_->BlocksInUse() : 0) +
+        BlockAllocator::BlocksFor(own.PieceBytes() + (workers_ ? workers_->PieceBytes() : 0));
     const auto areas = static_cast<std::size_t>(BlockAllocator::AreasFor(blocks));
     for (const auto& [label, value] : StatisticsFields(s, areas))
         std::printf("%s: %s\n", label.c_str(), value.c_str());

@@ -1,6 +1,7 @@
 #include "engine/BlockAllocator.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace marlinde {
 
@@ -80,6 +81,41 @@ void BlockAllocator::FreeBlock(void* block) {
         areas_.erase(it);
         std::free(reinterpret_cast<void*>(base));
     }
+}
+
+} // namespace marlinde
+
+namespace marlinde {
+
+namespace {
+constexpr std::size_t kPieceHeader = 8;
+} // namespace
+
+void* BlockAllocator::AllocatePiece(std::size_t bytes) {
+    if (bytes > SIZE_MAX - kPieceHeader) {
+        return nullptr;
+    }
+    const std::size_t total = bytes + kPieceHeader;
+    auto* memory = static_cast<char*>(std::malloc(total));
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(memory, &total, sizeof total);
+    std::lock_guard<std::mutex> lock(mutex_);
+    pieceBytes_ += total;
+    return memory + kPieceHeader;
+}
+
+void BlockAllocator::FreePiece(void* piece) {
+    if (piece == nullptr) {
+        return;
+    }
+    char* memory = static_cast<char*>(piece) - kPieceHeader;
+    std::size_t total = 0;
+    std::memcpy(&total, memory, sizeof total);
+    std::free(memory);
+    std::lock_guard<std::mutex> lock(mutex_);
+    pieceBytes_ -= total < pieceBytes_ ? total : pieceBytes_;
 }
 
 } // namespace marlinde

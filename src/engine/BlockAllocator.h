@@ -29,10 +29,22 @@ public:
     void* AllocateBlock();
     void FreeBlock(void* block);
 
-    // Areas currently held (the statistics show this count times 16 K).
+    // Storage of any size for what a file keeps after its scan, sized to it
+    // (from the system heap, with a header of 8 bytes for its size), or
+    // nullptr when the system has no memory. The statistics count pieces
+    // with the blocks (BlocksFor).
+    void* AllocatePiece(std::size_t bytes);
+    void FreePiece(void* piece);
+
+    // Areas currently held.
     int AreasHeld() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return static_cast<int>(areas_.size());
+    }
+    // Bytes of the pieces handed out and not yet freed, headers included.
+    std::size_t PieceBytes() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return pieceBytes_;
     }
     int FreeBlocks() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -46,6 +58,15 @@ public:
     // The areas that many blocks fill, the last one in part.
     static long AreasFor(long blocks) {
         return blocks <= 0 ? 0 : (blocks + kBlocksPerArea - 1) / kBlocksPerArea;
+    }
+    // The blocks that many bytes of pieces fill, the last one in part.
+    static long BlocksFor(std::size_t pieceBytes) {
+        return static_cast<long>((pieceBytes + kBlockSize - 1) / kBlockSize);
+    }
+    // What the statistics show of this allocator alone, in areas: those held,
+    // and the pieces as the blocks they would fill.
+    int AreasWithPieces() const {
+        return AreasHeld() + static_cast<int>(AreasFor(BlocksFor(PieceBytes())));
     }
 
 private:
@@ -69,6 +90,7 @@ private:
     std::unordered_map<std::uintptr_t, Area> areas_;
     FreeNode* freeList_ = nullptr;
     int freeCount_ = 0;
+    std::size_t pieceBytes_ = 0; // pieces handed out, their headers included
 };
 
 } // namespace marlinde

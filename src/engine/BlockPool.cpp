@@ -38,7 +38,6 @@ void* BlockPool::Allocate(std::size_t bytes, std::size_t alignment) {
         start = 0;
     }
     char* p = current_ + kLinkSize + start;
-    lastStart_ = static_cast<std::uint16_t>(start);
     used_ = static_cast<std::uint16_t>(start + bytes);
     std::memset(p, 0, bytes);
     return p;
@@ -53,16 +52,27 @@ void BlockPool::Clear() {
     }
     first_ = current_ = nullptr;
     used_ = 0;
-    lastStart_ = 0;
     blocks_ = 0;
 }
 
-void BlockPool::TrimLast(const void* p, std::size_t bytes) {
-    if (current_ == nullptr || p != current_ + kLinkSize + lastStart_ ||
-        lastStart_ + bytes > used_) {
+void BlockPool::ReleaseLast() {
+    if (current_ == nullptr) {
         return;
     }
-    used_ = static_cast<std::uint16_t>(lastStart_ + bytes);
+    char* before = nullptr;
+    for (char* block = first_; block != current_; block = LinkOf(block)) {
+        before = block;
+    }
+    allocator_->FreeBlock(current_);
+    --blocks_;
+    if (before == nullptr) {
+        first_ = current_ = nullptr;
+        used_ = 0;
+        return;
+    }
+    SetLink(before, nullptr);
+    current_ = before;
+    used_ = static_cast<std::uint16_t>(kSpace);
 }
 
 char* BlockPool::NextSpace(const char* space) {

@@ -25,14 +25,10 @@ public:
     void* Allocate(std::size_t bytes, std::size_t alignment = 8);
     // Returns every block to the allocator.
     void Clear();
-    // Gives back the end of the latest allocation `p` beyond its first
-    // `bytes` (nothing when `p` is not the latest), for the next allocation.
-    void TrimLast(const void* p, std::size_t bytes);
-    // Bytes the current block still has at `alignment` (0 without a block).
-    std::size_t Room(std::size_t alignment = 8) const {
-        const std::size_t start = (used_ + alignment - 1) & ~(alignment - 1);
-        return current_ == nullptr || start >= kSpace ? 0 : kSpace - start;
-    }
+    // Returns the current block to the allocator, and with it every
+    // allocation in it; the pool goes on after the block before, taken as
+    // full.
+    void ReleaseLast();
 
     int Blocks() const { return blocks_; }
     // The first block's space, for visiting fixed-size items in order.
@@ -48,7 +44,6 @@ private:
     char* current_ = nullptr;
     // Within one block's space (every file has two pools: kept small).
     std::uint16_t used_ = 0;
-    std::uint16_t lastStart_ = 0; // where the latest allocation begins in the current block
     int blocks_ = 0;
 };
 

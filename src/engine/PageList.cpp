@@ -30,17 +30,33 @@ void PageList::Release() {
     count_ = 0;
 }
 
-void PageList::Lend(void* room, std::size_t bytes) {
-    if (made_ != 0 || room == nullptr) {
-        return;
+bool PageList::Compact() {
+    if (count_ == 0 || (chunks_ != nullptr && chunks_->next == nullptr && free_ == nullptr &&
+                        spare_ == spareEnd_ && lastChunk_ == count_)) {
+        return false;
     }
-    auto at = reinterpret_cast<std::uintptr_t>(room);
-    const std::uintptr_t aligned = (at + alignof(Page) - 1) & ~(std::uintptr_t{alignof(Page)} - 1);
-    if (aligned - at + sizeof(Page) > bytes) {
-        return;
+    void* memory = ::operator new(kChunkHeader + count_ * sizeof(Page), std::nothrow);
+    if (memory == nullptr) {
+        return false; // the pages stay where they are
     }
-    spare_ = reinterpret_cast<Page*>(aligned);
-    spareEnd_ = spare_ + (bytes - (aligned - at)) / sizeof(Page);
+    auto* chunk = static_cast<Chunk*>(memory);
+    chunk->next = nullptr;
+    auto* nodes = reinterpret_cast<Page*>(static_cast<char*>(memory) + kChunkHeader);
+    std::size_t i = 0;
+    for (const Page* p = first_; p; p = p->next, ++i) {
+        Page* copy = new (&nodes[i]) Page(*p);
+        copy->previous = i == 0 ? nullptr : &nodes[i - 1];
+        copy->next = i + 1 == count_ ? nullptr : &nodes[i + 1];
+    }
+    const std::size_t count = count_;
+    Release();
+    chunks_ = chunk;
+    lastChunk_ = static_cast<std::uint32_t>(count);
+    spare_ = spareEnd_ = nodes + count;
+    made_ = count_ = count;
+    first_ = &nodes[0];
+    last_ = &nodes[count - 1];
+    return true;
 }
 
 Page* PageList::NewPage(const Page* model) {

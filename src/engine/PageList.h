@@ -19,12 +19,13 @@ public:
 
     // Moves every page to the free list.
     void Clear();
-    // Drops every node and chunk and forgets lent room (its owner takes it back).
+    // Drops every node and chunk.
     void Release();
-    // Room of `bytes` at `room` for the first nodes, used before any chunk is
-    // made; taken only by a list that has made no node since its release. The
-    // room must outlive the nodes: until Release or the list's end.
-    void Lend(void* room, std::size_t bytes);
+    // Moves the pages into one chunk of just their number when they take
+    // more room than that (several chunks, nodes not yet handed out, or
+    // free ones); false when nothing moved. Every pointer to a page is then
+    // stale: only for a list nobody holds pages of.
+    bool Compact();
     // A fresh node copied from `model` (or zeroed), not yet in the list.
     Page* NewPage(const Page* model = nullptr);
     void Append(Page* page);
@@ -47,10 +48,10 @@ private:
         (sizeof(Chunk) + alignof(Page) - 1) / alignof(Page) * alignof(Page);
 
     Chunk* chunks_ = nullptr;     // the newest first
-    Page* spare_ = nullptr;       // the next node not yet made (lent room or newest chunk)
-    Page* spareEnd_ = nullptr;    // where that room ends
+    Page* spare_ = nullptr;       // the next node not yet made in the newest chunk
+    Page* spareEnd_ = nullptr;    // where that chunk ends
     std::uint32_t lastChunk_ = 0; // nodes the newest chunk holds
-    std::size_t made_ = 0;        // nodes handed out from chunks and lent room
+    std::size_t made_ = 0;        // nodes handed out from chunks
     Page* free_ = nullptr;
     Page* first_ = nullptr;
     Page* last_ = nullptr;

@@ -117,6 +117,16 @@ void PageModel::BuildPages(PageSource& source) {
     IndexPages();
 }
 
+void PageModel::FitPages() {
+    if (!pages_.Compact())
+        return;
+    cursor_ = Cursor{};
+    textReady_ = false;
+    if (reading_)
+        reading_->cursor = Cursor{};
+    IndexPages();
+}
+
 void PageModel::BuildTocPages(PageSource& source, Page* page) {
     const long lines = LinesPerPage(source);
     long used = 2; // the heading and the blank line under it

@@ -88,16 +88,17 @@ public:
 
     // Drops the pages and the cursor (pagination starts over).
     void Reset(PageSource& source);
-    // Reset, and the page nodes go for good: room lent to them (LendRoom)
-    // may be taken back.
+    // Reset, and the page nodes go for good.
     void Release(PageSource& source) {
         Reset(source);
         pages_.Release();
     }
-    // Room for the first page nodes of the next layout (see PageList::Lend).
-    void LendRoom(void* room, std::size_t bytes) { pages_.Lend(room, bytes); }
     // Lays out the pages of the freshly scanned or edited file.
     void BuildPages(PageSource& source);
+    // After the layout of a freshly scanned file: the pages move into room
+    // sized to them, and the cursors go back to no line. (A layout after an
+    // edit reuses the nodes it has instead.)
+    void FitPages();
 
     const PageList& Pages() const { return pages_; }
     PageList& Pages() { return pages_; }

@@ -31,6 +31,13 @@ long PaginationWorkers::BlocksInUse() const {
     return blocks;
 }
 
+std::size_t PaginationWorkers::PieceBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& c : contexts_)
+        bytes += c->blocks.PieceBytes();
+    return bytes;
+}
+
 void PaginationWorkers::CloseInputs() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& c : contexts_)

@@ -58,8 +58,9 @@ public:
 
     int Count() const { return static_cast<int>(contexts_.size()); }
     PaginationContext& Context(int worker) { return *contexts_[static_cast<std::size_t>(worker)]; }
-    // Blocks in use from all the workers' allocators.
+    // Blocks in use from all the workers' allocators, and their pieces' bytes.
     long BlocksInUse() const;
+    std::size_t PieceBytes() const;
     // Closes what the workers' readers keep open from one file to the next
     // (the directory of the last one). Only while no work is handed out.
     void CloseInputs();

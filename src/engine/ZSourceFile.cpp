@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace marlinde {
@@ -62,6 +63,7 @@ ZSourceFile::~ZSourceFile() {
     }
     scanner_.reset();
     ResetPageModel();
+    context_.blocks.FreePiece(std::exchange(scanTail_, nullptr));
 }
 
 std::string ZSourceFile::Path() const {
@@ -157,6 +159,7 @@ void ZSourceFile::PrepareScan() {
     firstBreak_ = lastBreak_ = nullptr;
     recordPool_.Clear();
     nodePool_.Clear();
+    context_.blocks.FreePiece(std::exchange(scanTail_, nullptr));
     recordsSettled_ = false;
     recordBlocks_.clear();
     recordCount_ = 0;
@@ -378,14 +381,17 @@ void ZSourceFile::ReadAndScan() {
 
 void ZSourceFile::SettleScanStorage() {
     recordsSettled_ = true;
-    if (!recordBlocks_.empty()) {
-        const int inLast =
-            recordCount_ - static_cast<int>(recordBlocks_.size() - 1) * kRecordsPerBlock;
-        recordPool_.TrimLast(recordBlocks_.back(),
-                             static_cast<std::size_t>(inLast) * sizeof(LineRecord));
-    }
     recordNext_ = recordEnd_ = nullptr;
-
+    // The records of a last block they leave part empty move, with the page
+    // breaks, into one piece sized to them; full blocks stay where they are.
+    std::size_t tailRecords = 0;
+    if (!recordBlocks_.empty()) {
+        tailRecords = static_cast<std::size_t>(
+            recordCount_ - static_cast<int>(recordBlocks_.size() - 1) * kRecordsPerBlock);
+        if (tailRecords == kRecordsPerBlock) {
+            tailRecords = 0;
+        }
+    }
     // Nothing holds a break yet (the pages are laid out after this), so the
     // list can move: nodes first, then their titles.
     std::size_t nodes = 0;
@@ -396,31 +402,41 @@ void ZSourceFile::SettleScanStorage() {
             titleBytes += std::size_t{b->titleLength} + 1;
         }
     }
-    const std::size_t bytes = nodes * sizeof(PageBreak) + titleBytes;
-    if (nodes == 0 || nodePool_.Blocks() != 1 || bytes > recordPool_.Room(alignof(PageBreak))) {
+    const std::size_t recordBytes = (tailRecords * sizeof(LineRecord) + alignof(PageBreak) - 1) /
+                                    alignof(PageBreak) * alignof(PageBreak);
+    const std::size_t bytes = recordBytes + nodes * sizeof(PageBreak) + titleBytes;
+    if (bytes == 0) {
         return;
     }
-    auto* moved = static_cast<PageBreak*>(recordPool_.Allocate(bytes, alignof(PageBreak)));
-    if (moved == nullptr) {
-        return;
+    char* const tail = static_cast<char*>(context_.blocks.AllocatePiece(bytes));
+    if (tail == nullptr) {
+        return; // the blocks stay as they are: only the room is not won
     }
-    char* titles = reinterpret_cast<char*>(moved + nodes);
-    std::size_t i = 0;
-    for (const PageBreak* b = firstBreak_; b != nullptr; b = b->next, ++i) {
-        PageBreak& node = moved[i];
-        node = *b;
-        node.previous = i == 0 ? nullptr : &moved[i - 1];
-        node.next = i + 1 == nodes ? nullptr : &moved[i + 1];
-        if (b->title != nullptr) {
-            std::memcpy(titles, b->title, b->titleLength);
-            titles[b->titleLength] = '\0';
-            node.title = titles;
-            titles += std::size_t{b->titleLength} + 1;
+    if (tailRecords > 0) {
+        std::memcpy(tail, recordBlocks_.back(), tailRecords * sizeof(LineRecord));
+        recordBlocks_.back() = reinterpret_cast<LineRecord*>(tail);
+        recordPool_.ReleaseLast();
+    }
+    if (nodes > 0) {
+        auto* moved = reinterpret_cast<PageBreak*>(tail + recordBytes);
+        char* titles = reinterpret_cast<char*>(moved + nodes);
+        std::size_t i = 0;
+        for (const PageBreak* b = firstBreak_; b != nullptr; b = b->next, ++i) {
+            PageBreak& node = *new (&moved[i]) PageBreak(*b);
+            node.previous = i == 0 ? nullptr : &moved[i - 1];
+            node.next = i + 1 == nodes ? nullptr : &moved[i + 1];
+            if (b->title != nullptr) {
+                std::memcpy(titles, b->title, b->titleLength);
+                titles[b->titleLength] = '\0';
+                node.title = titles;
+                titles += std::size_t{b->titleLength} + 1;
+            }
         }
+        firstBreak_ = &moved[0];
+        lastBreak_ = &moved[nodes - 1];
+        nodePool_.Clear();
     }
-    firstBreak_ = &moved[0];
-    lastBreak_ = &moved[nodes - 1];
-    nodePool_.Clear();
+    scanTail_ = tail;
 }
 
 uint32_t ZSourceFile::ReadDisplayLine(uint32_t n, DisplayLine& line) {

@@ -230,9 +230,9 @@ private:
     // is made again for reading lines or writing markers.
     void ReleaseScanner();
     LineRecord* AppendRecordBlock();
-    // After a scan: the last record block keeps only the records it holds,
-    // and the page breaks move into the room left there when they fit, so a
-    // small file takes one block less.
+    // After a scan: the records of a last block they do not fill and the
+    // page breaks move into one piece sized to them (scanTail_), so a file
+    // holds no block part empty.
     void SettleScanStorage();
 
     PaginationContext& context_;
@@ -256,6 +256,7 @@ private:
     BlockPool recordPool_;
     BlockPool nodePool_;
     std::vector<LineRecord*> recordBlocks_; // start of each record block, for indexing
+    void* scanTail_ = nullptr;              // a piece of context_.blocks, see SettleScanStorage
     bool recordsSettled_ = false;           // the scan is over: no more records
     int recordCount_ = 0;
     LineRecord* recordNext_ = nullptr; // free records of the current block

@@ -65,20 +65,14 @@ PageSource& ZSourceFile::PageInput() {
 }
 
 void ZSourceFile::ResetPageModel() {
-    pages_.Release(PageInput()); // the pools go next, and the room lent from them
+    pages_.Release(PageInput());
     printSelection_ = kChangedPages;
 }
 
 void ZSourceFile::BuildPageModel() {
-    // What the last record block has left after the records and the breaks
-    // holds the first page nodes: a small file's pages take no memory more.
-    if (recordsSettled_) {
-        if (const std::size_t room = recordPool_.Room(alignof(Page)); room >= sizeof(Page)) {
-            if (void* p = recordPool_.Allocate(room, alignof(Page)))
-                pages_.LendRoom(p, room);
-        }
-    }
-    BuildPages();
+    pages_.BuildPages(PageInput());
+    pages_.FitPages();
+    pages_.SeekDisplayLine(PageInput(), 0);
     MarkChangedPages();
     SetPrintMode(true);
 }

@@ -1076,7 +1076,8 @@ void ZOverView::OnTabSetting() {
 
 void ZOverView::ShowStatistics(ZApp& app, const ZSchedule& schedule, QWidget* parent) {
     ZStatisticsDialog dialog(ComputeScheduleStatistics(schedule),
-                             static_cast<std::size_t>(app.pagination().blocks.AreasHeld()), parent);
+                             static_cast<std::size_t>(app.pagination().blocks.AreasWithPieces()),
+                             parent);
     dialog.exec();
 }
 

@@ -69,7 +69,7 @@ TEST(OverviewPictures, OverviewAndItsMenusAndDialogs) {
 
     ZStatisticsDialog statistics(
         ComputeScheduleStatistics(w.model.overview->schedule()),
-        static_cast<std::size_t>(w.model.app->pagination().blocks.AreasHeld()));
+        static_cast<std::size_t>(w.model.app->pagination().blocks.AreasWithPieces()));
     statistics.show();
     Picture(statistics, "statistics");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace marlinde {
@@ -56,6 +57,30 @@ TEST(BlockPool, AllocationsFillBlocksAndTheWholePoolIsReleasedAtOnce) {
     pool.Clear();
     EXPECT_EQ(pool.Blocks(), 0);
     EXPECT_EQ(allocator.AreasHeld(), 0);
+}
+
+// Pieces count as the blocks their bytes fill, headers included, until they go.
+TEST(BlockAllocator, PiecesCountAsTheBlocksTheyFillUntilFreed) {
+    BlockAllocator allocator;
+    void* block = allocator.AllocateBlock();
+    void* small = allocator.AllocatePiece(100);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(small) % 8, 0u);
+    std::memset(small, 1, 100);
+    EXPECT_EQ(allocator.PieceBytes(), 108u);
+    EXPECT_EQ(allocator.AreasWithPieces(), 2);
+    void* large = allocator.AllocatePiece(BlockAllocator::kAreaSize);
+    EXPECT_EQ(BlockAllocator::BlocksFor(allocator.PieceBytes()), 17);
+    EXPECT_EQ(allocator.AreasWithPieces(), 3);
+    EXPECT_EQ(allocator.AreasHeld(), 1);
+    allocator.FreePiece(large);
+    allocator.FreePiece(nullptr);
+    EXPECT_EQ(allocator.PieceBytes(), 108u);
+    allocator.FreePiece(small);
+    allocator.FreeBlock(block);
+    EXPECT_EQ(allocator.PieceBytes(), 0u);
+    EXPECT_EQ(allocator.AreasWithPieces(), 0);
+    EXPECT_EQ(allocator.AllocatePiece(SIZE_MAX), nullptr);
 }
 
 } // namespace

@@ -550,41 +550,40 @@ TEST(PageModelTest, SourceLineNumbersWithAndWithoutThePageIndex) {
     }
 }
 
-// Room lent to the list holds its first nodes, through layouts again; a
-// layout of more pages carries on in chunks of its own, and after a release
-// the room is no longer used.
-TEST(PageModelTest, LentRoomHoldsTheFirstPageNodes) {
-    FakePageSource src(Code(130), 60); // 3 pages
-    alignas(Page) char room[3 * sizeof(Page) + 5];
-    const auto inRoom = [&](const Page* p) {
-        return reinterpret_cast<const char*>(p) >= room &&
-               reinterpret_cast<const char*>(p) < room + sizeof room;
-    };
-    PageModel model;
-    model.LendRoom(room, sizeof room);
-    model.BuildPages(src);
-    model.BuildPages(src);
-    int lent = 0;
-    for (const Page* p = model.Pages().First(); p; p = p->next)
-        lent += inRoom(p);
-    EXPECT_EQ(lent, 3);
-    EXPECT_EQ(model.Pages().NodesAllocated(), 3u);
-    CheckInvariants(model, src);
+// Fitted after the first layout, the pages lie in one piece of just their
+// number and show the same lines; both cursors made before start afresh
+// (the nodes they pointed at are gone). A later layout of more pages
+// keeps the fitted nodes and makes only the missing ones.
+TEST(PageModelTest, FittedPagesShowTheSameLinesAndLaterLayoutsReuseThem) {
+    for (const int pages : {1, 5, 20}) { // 20: the page index is built again
+        SCOPED_TRACE(pages);
+        FakePageSource src(Code(pages * 60 - 10), 60);
+        PageModel model;
+        model.BuildPages(src);
+        const std::vector<std::string> before = DisplayLines(model, src);
+        DisplayLine line;
+        model.ReadDisplayLine(src, static_cast<uint32_t>(before.size() - 1), line);
+        model.SeekDisplayLine(src, static_cast<uint32_t>(before.size() - 2));
+        model.FitPages();
+        ASSERT_EQ(model.Pages().Count(), static_cast<std::size_t>(pages));
+        std::size_t at = 0;
+        for (const Page* p = model.Pages().First(); p; p = p->next, ++at)
+            EXPECT_EQ(p, model.Pages().First() + at);
+        EXPECT_EQ(model.Pages().NodesAllocated(), static_cast<std::size_t>(pages));
+        EXPECT_EQ(model.CurrentLine(), kNoDisplayLine);
+        ASSERT_EQ(model.ReadDisplayLine(src, 1, line), 1u);
+        EXPECT_EQ(DisplayLines(model, src), before);
+        CheckInvariants(model, src);
+        const Page* fitted = model.Pages().First();
+        model.FitPages(); // nothing more to win: the nodes stay
+        EXPECT_EQ(model.Pages().First(), fitted);
 
-    FakePageSource longer(Code(300), 60); // 5 pages: two more than the room holds
-    model.BuildPages(longer);
-    lent = 0;
-    for (const Page* p = model.Pages().First(); p; p = p->next)
-        lent += inRoom(p);
-    EXPECT_EQ(lent, 3);
-    EXPECT_EQ(model.Pages().Count(), 5u);
-    CheckInvariants(model, longer);
-
-    model.Release(longer);
-    EXPECT_TRUE(model.Pages().Empty());
-    model.BuildPages(src);
-    for (const Page* p = model.Pages().First(); p; p = p->next)
-        EXPECT_FALSE(inRoom(p));
+        FakePageSource longer(Code(pages * 60 + 100), 60); // two pages more
+        model.BuildPages(longer);
+        EXPECT_EQ(model.Pages().Count(), static_cast<std::size_t>(pages + 2));
+        EXPECT_EQ(model.Pages().NodesAllocated(), static_cast<std::size_t>(pages + 2));
+        CheckInvariants(model, longer);
+    }
 }
 
 } // namespace

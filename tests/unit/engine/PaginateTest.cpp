@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,10 +356,58 @@ TEST(Paginate, RecordsLiveInPooledBlocksAndTheBufferIsReleased) {
     bench.context.sourceIO.ReleaseBuffer();
     EXPECT_EQ(std::string(bench.context.scanState.line, ScanState::kLineBufferSize).find("line"),
               std::string::npos);
-    // 1,000 records of 4 bytes: four record blocks and one node block, one area.
+    // 1,000 records of 4 bytes: three full record blocks, one area.
     EXPECT_EQ(bench.context.blocks.AreasHeld(), 1);
     bench.file.reset();
     EXPECT_EQ(bench.context.blocks.AreasHeld(), 0);
+}
+
+// After the scan a file holds only full record blocks: the records beyond
+// them and the page breaks with their titles lie in storage sized to them,
+// and read back as scanned, on either side of a block boundary. An edit
+// after that takes its node from a block of its own.
+TEST(Paginate, ScanStorageKeepsOnlyFullBlocksAndReadsBackTheSame) {
+    for (const int lines : {1, 253, 254, 255, 600}) {
+        SCOPED_TRACE(lines);
+        ScanBench bench;
+        std::string text;
+        for (int i = 0; i < lines; ++i)
+            text += i % 100 == 50 ? "/** Part " + std::to_string(i) + " */\n"
+                                  : "x" + std::to_string(i) + ";\n";
+        ZSourceFile& file = bench.Paginate("s.c", text, MakeAttributes(kC));
+        ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
+        const auto held = [&bench] {
+            return bench.context.blocks.AreasHeld() * BlockAllocator::kBlocksPerArea -
+                   bench.context.blocks.FreeBlocks();
+        };
+        EXPECT_EQ(held(), lines / ZSourceFile::kRecordsPerBlock);
+        ASSERT_EQ(file.RecordCount(), lines);
+        const std::vector<ShownLine> shown = ShownLines(file);
+        int titled = 0;
+        for (int i = 0; i < lines; ++i) {
+            if (i % 100 == 50) {
+                EXPECT_EQ(shown[static_cast<std::size_t>(i)].kind, LineKind::Marker);
+                continue;
+            }
+            EXPECT_EQ(shown[static_cast<std::size_t>(i)].text, "x" + std::to_string(i) + ";\\n");
+        }
+        for (const PageBreak* b = file.FirstBreak()->next; b; b = b->next, ++titled)
+            EXPECT_EQ(std::string(b->title, b->titleLength),
+                      "Part " + std::to_string(50 + 100 * titled));
+        EXPECT_EQ(titled, (lines + 49) / 100);
+        EXPECT_EQ(file.LastBreak()->next, nullptr);
+        std::string directory = bench.dir.path();
+        for (char& c : directory)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(std::string(file.FirstBreak()->title), directory);
+
+        file.InsertPageBreak(file.TotalDisplayLines() - 1, kHardBreak, "");
+        int hard = 0;
+        for (const PageBreak* b = file.FirstBreak(); b; b = b->next)
+            hard += b->kind == kHardBreak;
+        EXPECT_EQ(hard, 1);
+        EXPECT_EQ(held(), lines / ZSourceFile::kRecordsPerBlock + 1);
+    }
 }
 
 // The release clears what the reads filled: a file of several chunks (the
