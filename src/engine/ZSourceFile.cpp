@@ -102,7 +102,10 @@ LineRecord* ZSourceFile::AppendRecordBlock() {
         return nullptr;
     }
     auto* block = static_cast<LineRecord*>(p);
-    recordBlocks_.push_back(block);
+    if (!recordBlocks_.push_back(block)) {
+        outOfMemory_ = true;
+        return nullptr;
+    }
     recordNext_ = block + 1;
     recordEnd_ = block + kRecordsPerBlock;
     ++recordCount_;

@@ -9,6 +9,7 @@
 #include "engine/PageBreakEditor.h"
 #include "engine/PageModel.h"
 #include "engine/PaginationOutcome.h"
+#include "engine/RecordBlockTable.h"
 #include "engine/Scanner.h"
 
 #include <cstdint>
@@ -216,8 +217,26 @@ private:
     void LinkBefore(PageBreak* node, PageBreak* before);
     void Unlink(PageBreak* node);
 
-    class PageAccess;
-    PageSource& PageInput();
+    // The file as the page layout sees it (ZSourceFilePages.cpp).
+    class PageAccess final : public PageSource {
+    public:
+        explicit PageAccess(ZSourceFile& file) : file_(file) {}
+        uint32_t RecordCount() const override;
+        const LineRecord& RecordAt(uint32_t index) const override;
+        const PageBreak* FirstBreak() const override;
+        int LinesPerPage() const override;
+        int LineWidth() const override;
+        bool KeepsInitialBlanks() const override;
+        bool CanUpdate() const override;
+        void AddToSoftPageTotal(long delta) override;
+        int ReadDisplayLine(uint32_t index, int32_t offset, const DisplayLineContext& context,
+                            std::string& text) override;
+        std::string_view ContentsHeading() const override;
+
+    private:
+        ZSourceFile& file_;
+    };
+    PageSource& PageInput() { return pageAccess_; }
 
     // Page model seam: the page layout (pages, table of contents, display
     // cursor, changed pages and print mode) lives in ZSourceFilePages.cpp.
@@ -255,9 +274,9 @@ private:
     bool scannerDue_ = false;
     BlockPool recordPool_;
     BlockPool nodePool_;
-    std::vector<LineRecord*> recordBlocks_; // start of each record block, for indexing
-    void* scanTail_ = nullptr;              // a piece of context_.blocks, see SettleScanStorage
-    bool recordsSettled_ = false;           // the scan is over: no more records
+    RecordBlockTable recordBlocks_;
+    void* scanTail_ = nullptr;    // a piece of context_.blocks, see SettleScanStorage
+    bool recordsSettled_ = false; // the scan is over: no more records
     int recordCount_ = 0;
     LineRecord* recordNext_ = nullptr; // free records of the current block
     LineRecord* recordEnd_ = nullptr;
@@ -269,7 +288,7 @@ private:
     std::unique_ptr<std::string> alternatePath_; // none: the file itself (most files)
     std::uint32_t paginationTime_ = 0;
     PageModel pages_;
-    std::unique_ptr<PageSource> pageAccess_;
+    PageAccess pageAccess_{*this};
     StoredPagesLookup storedPages_;
     int printSelection_ = 17; // ChangedPages
     FileIdentity paginatedIdentity_;

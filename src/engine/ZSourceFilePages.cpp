@@ -10,58 +10,53 @@
 
 namespace marlinde {
 
-// The file as the page layout sees it.
-class ZSourceFile::PageAccess final : public PageSource {
-public:
-    explicit PageAccess(ZSourceFile& file) : file_(file) {}
-
-    uint32_t RecordCount() const override {
-        return static_cast<uint32_t>(file_.RecordCount() < 0 ? 0 : file_.RecordCount());
-    }
-    const LineRecord& RecordAt(uint32_t index) const override {
-        return *file_.Record(static_cast<int>(index));
-    }
-    const PageBreak* FirstBreak() const override { return file_.FirstBreak(); }
-    int LinesPerPage() const override { return file_.LinesPerPage(); }
-    int LineWidth() const override { return file_.LineWidth(); }
-    bool KeepsInitialBlanks() const override { return file_.KeepsInitialBlanks(); }
-    bool CanUpdate() const override { return file_.CanUpdate(); }
-    void AddToSoftPageTotal(long delta) override {
-        file_.context_.softPageBreaks += static_cast<int>(delta);
-    }
-    int ReadDisplayLine(uint32_t index, int32_t offset, const DisplayLineContext& context,
-                        std::string& text) override {
-        const LineRecord* record = file_.Record(static_cast<int>(index));
-        text.clear();
-        Scanner* scanner = file_.GetScanner();
-        if (!record || !scanner)
-            return kDrawBlank;
-        file_.ReadLine(*record, offset);
-        const ScanState& state = file_.context_.scanState;
-        const char* start = state.line;
-        TitleContext title;
-        title.topic = context.topic;
-        title.fileHasContents = context.fileHasContents;
-        title.pageHasContents = context.pageHasContents;
-        const int kind = scanner->DrawKind(record->Kind(), start, title);
-        const char* end = state.line + (state.length < 0 ? 0 : state.length);
-        if (start < state.line || start > end)
-            start = end;
-        text.assign(start, static_cast<std::size_t>(end - start));
-        return kind;
-    }
-    std::string_view ContentsHeading() const override {
-        return MessageText(MessageId::ContentsHeading);
-    }
-
-private:
-    ZSourceFile& file_;
-};
-
-PageSource& ZSourceFile::PageInput() {
-    if (!pageAccess_)
-        pageAccess_ = std::make_unique<PageAccess>(*this);
-    return *pageAccess_;
+uint32_t ZSourceFile::PageAccess::RecordCount() const {
+    return static_cast<uint32_t>(file_.RecordCount() < 0 ? 0 : file_.RecordCount());
+}
+const LineRecord& ZSourceFile::PageAccess::RecordAt(uint32_t index) const {
+    return *file_.Record(static_cast<int>(index));
+}
+const PageBreak* ZSourceFile::PageAccess::FirstBreak() const {
+    return file_.FirstBreak();
+}
+int ZSourceFile::PageAccess::LinesPerPage() const {
+    return file_.LinesPerPage();
+}
+int ZSourceFile::PageAccess::LineWidth() const {
+    return file_.LineWidth();
+}
+bool ZSourceFile::PageAccess::KeepsInitialBlanks() const {
+    return file_.KeepsInitialBlanks();
+}
+bool ZSourceFile::PageAccess::CanUpdate() const {
+    return file_.CanUpdate();
+}
+void ZSourceFile::PageAccess::AddToSoftPageTotal(long delta) {
+    file_.context_.softPageBreaks += static_cast<int>(delta);
+}
+int ZSourceFile::PageAccess::ReadDisplayLine(uint32_t index, int32_t offset,
+                                             const DisplayLineContext& context, std::string& text) {
+    const LineRecord* record = file_.Record(static_cast<int>(index));
+    text.clear();
+    Scanner* scanner = file_.GetScanner();
+    if (!record || !scanner)
+        return kDrawBlank;
+    file_.ReadLine(*record, offset);
+    const ScanState& state = file_.context_.scanState;
+    const char* start = state.line;
+    TitleContext title;
+    title.topic = context.topic;
+    title.fileHasContents = context.fileHasContents;
+    title.pageHasContents = context.pageHasContents;
+    const int kind = scanner->DrawKind(record->Kind(), start, title);
+    const char* end = state.line + (state.length < 0 ? 0 : state.length);
+    if (start < state.line || start > end)
+        start = end;
+    text.assign(start, static_cast<std::size_t>(end - start));
+    return kind;
+}
+std::string_view ZSourceFile::PageAccess::ContentsHeading() const {
+    return MessageText(MessageId::ContentsHeading);
 }
 
 void ZSourceFile::ResetPageModel() {
