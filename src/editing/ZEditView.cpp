@@ -540,18 +540,38 @@ int ZEditView::CanInsertBefore(std::uint32_t n) {
     return file_->MarkerAllowedAfterCurrent() ? 0 : Id(MessageId::NoBreakInComment);
 }
 
+std::uint32_t ZEditView::LineUnderPointer(const QPoint& at) const {
+    return busy_ || file_ == nullptr ? kNone : LineAt(at.y());
+}
+
+bool ZEditView::PressMayEdit() {
+    if (!Updatable()) {
+        Notify(MessageId::NotUpdatable);
+        return false;
+    }
+    return rangeBar_ == nullptr || rangeBar_->ValidateRange();
+}
+
+bool ZEditView::InsertableBefore(std::uint32_t n) {
+    if (const int error = CanInsertBefore(n); error != 0) {
+        Notify(MessageOf(error));
+        return false;
+    }
+    return true;
+}
+
 void ZEditView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         RightButtonDown(event->position().toPoint());
         return;
     }
-    if (event->button() != Qt::LeftButton || busy_ || file_ == nullptr)
+    if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
-    if (textRect_.isEmpty() || at.y() < textRect_.top())
+    const std::uint32_t n = LineUnderPointer(at);
+    if (n == kNone)
         return;
     setFocus(Qt::MouseFocusReason);
-    const std::uint32_t n = LineAt(at.y());
     // Qt delivers the second press of a double click before the double click
     // itself; the click it repeats has been handled already.
     const bool repeated =
@@ -565,13 +585,7 @@ void ZEditView::mousePressEvent(QMouseEvent* event) {
         Notify(MessageId::NoBreakPastEnd);
         return;
     }
-    if (n < file_->ContentsLines())
-        return;
-    if (!Updatable()) {
-        Notify(MessageId::NotUpdatable);
-        return;
-    }
-    if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
+    if (n < file_->ContentsLines() || !PressMayEdit())
         return;
     if (editing_) {
         pickLine_ = n;
@@ -586,10 +600,8 @@ void ZEditView::mousePressEvent(QMouseEvent* event) {
         emit commandStateChanged();
         return;
     }
-    if (const int error = CanInsertBefore(n); error != 0) {
-        Notify(MessageOf(error));
+    if (!InsertableBefore(n))
         return;
-    }
     SelectLine(n, true);
     selectionDeletable_ = false;
     emit commandStateChanged();
@@ -643,16 +655,15 @@ void ZEditView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ZEditView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || busy_ || file_ == nullptr)
+    if (event->button() != Qt::LeftButton)
         return;
-    const QPoint at = event->position().toPoint();
-    if (textRect_.isEmpty() || at.y() < textRect_.top())
+    const std::uint32_t n = LineUnderPointer(event->position().toPoint());
+    if (n == kNone)
         return;
     if (swallowDoubleClick_) {
         swallowDoubleClick_ = false;
         return;
     }
-    const std::uint32_t n = LineAt(at.y());
     if (n > last_) {
         Notify(MessageId::NoBreakPastEnd);
         return;
@@ -682,16 +693,8 @@ void ZEditView::mouseDoubleClickEvent(QMouseEvent* event) {
         AddUpdatePageBreak();
         return;
     }
-    if (!Updatable()) {
-        Notify(MessageId::NotUpdatable);
+    if (!PressMayEdit() || !InsertableBefore(n))
         return;
-    }
-    if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
-        return;
-    if (const int error = CanInsertBefore(n); error != 0) {
-        Notify(MessageOf(error));
-        return;
-    }
     selected_ = n;
     AddUpdatePageBreak();
 }
@@ -1120,9 +1123,9 @@ QMenu* ZEditView::shortcutMenu() const {
 }
 
 void ZEditView::RightButtonDown(const QPoint& at) {
-    if (busy_ || file_ == nullptr || textRect_.isEmpty() || at.y() < textRect_.top())
+    const std::uint32_t n = LineUnderPointer(at);
+    if (n == kNone)
         return;
-    const std::uint32_t n = LineAt(at.y());
     if (n > last_) {
         Notify(MessageId::NoBreakPastEnd);
         return;
@@ -1135,17 +1138,11 @@ void ZEditView::RightButtonDown(const QPoint& at) {
             Notify(MessageId::NoBreakInContents);
             return;
         }
-        if (!Updatable()) {
-            Notify(MessageId::NotUpdatable);
-            return;
-        }
-        if (rangeBar_ != nullptr && !rangeBar_->ValidateRange())
+        if (!PressMayEdit())
             return;
         if (line_.state != PageModel::kPageBreakLine) {
-            if (const int error = CanInsertBefore(n); error != 0) {
-                Notify(MessageOf(error));
+            if (!InsertableBefore(n))
                 return;
-            }
             const std::uint32_t start = file_->PageStart(n);
             position = start <= n ? n - start : 0;
             file_->ReadDisplayLine(n, line_);

@@ -149,6 +149,15 @@ private:
     void Navigate(int commandId);
     void DrawLine(QPainter& painter, std::uint32_t n);
     bool Updatable() const;
+    // The display line under a press at `at`, kNone where the view takes no
+    // press (busy, without a file, above the text).
+    std::uint32_t LineUnderPointer(const QPoint& at) const;
+    // Before a press edits: the file can take markers (else its message) and
+    // a manual page range being typed is accepted.
+    bool PressMayEdit();
+    // Whether a page break may go before display line n; false after the
+    // message that says why not.
+    bool InsertableBefore(std::uint32_t n);
     // Whether display line n is the page-break line of a break of at least
     // that kind (it is read into line_).
     bool IsBreakLine(std::uint32_t n, int leastKind);
