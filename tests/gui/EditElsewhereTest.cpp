@@ -1,3 +1,4 @@
+#include "EditViewHarness.h"
 #include "SoftPageHarness.h"
 
 #include "editing/ZPageRangeBar.h"
@@ -27,7 +28,7 @@ std::string EditLine(std::string text, int line) {
 // is written, and leaving the window puts the marker in other/a.c alone.
 TEST(EditElsewhere, APageBreakEditedWhileTheOverviewShowsAnotherDirectoryGoesByTheFilesOwnRecord) {
     OverviewHarness model;
-    test::EnsureGuiApplication();
+    test::EnsureApplication();
     model.Dir("other");
     const std::string text = OverviewHarness::CSource(150);
     model.Write("other/a.c", text, 200);
@@ -72,12 +73,7 @@ TEST(EditElsewhere, APageBreakEditedWhileTheOverviewShowsAnotherDirectoryGoesByT
         if (source.SourceLineNumber(n) == 140)
             target = n;
     ASSERT_NE(target, 0u);
-    view.ScrollTo(target);
-    const QPoint at(view.characterWidth() * 3, view.textRect().top() + view.lineHeight() / 2);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_EQ(view.selectedLine(), target);
-    QTest::keyClick(&view, Qt::Key_Insert);
-    ASSERT_TRUE(view.editing());
+    ASSERT_NO_FATAL_FAILURE(test::InsertBreakAt(view, target));
     window->titleBar()->editBox()->clear(); // an untitled break: no contents page
     QTest::keyClick(window->titleBar()->editBox(), Qt::Key_Return);
     ASSERT_FALSE(view.editing());

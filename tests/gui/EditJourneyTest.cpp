@@ -59,7 +59,7 @@ TEST(EditJourney, InsertATitledBreakWithTheKeyboardAndPrintTheChangedPages) {
     ASSERT_EQ(status, 0);
     const std::string before = test::ReadFile(source);
 
-    test::EnsureGuiApplication();
+    test::EnsureApplication();
     ScriptedPrompts prompts;
     {
         ZApp app(profile, prompts, [](int) {});
@@ -99,12 +99,7 @@ TEST(EditJourney, InsertATitledBreakWithTheKeyboardAndPrintTheChangedPages) {
                 target = n;
         }
         ASSERT_NE(target, 0u);
-        view.ScrollTo(target);
-        const QPoint at(view.characterWidth() * 3, view.textRect().top() + view.lineHeight() / 2);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        ASSERT_EQ(view.selectedLine(), target);
-        QTest::keyClick(&view, Qt::Key_Insert);
-        ASSERT_TRUE(view.editing());
+        ASSERT_NO_FATAL_FAILURE(test::InsertBreakAt(view, target));
         QLineEdit& title = *window->titleBar()->editBox();
         QTest::keyClicks(&title, QStringLiteral("Printing"));
         QTest::keyClick(&title, Qt::Key_Return);
@@ -156,7 +151,7 @@ TEST(EditJourney, AFileChangedByAnotherProgramShowsItsNewPaginationAndKeepsTheir
         std::ofstream(dir.File("b.c")) << test::TopicsSource();
         const auto past = fs::file_time_type::clock::now() - std::chrono::seconds(100);
         fs::last_write_time(dir.File("b.c"), past);
-        test::EnsureGuiApplication();
+        test::EnsureApplication();
         ScriptedPrompts prompts;
         ZApp app(dir.File("MARLINDE.INI"), prompts, [](int) {});
         app.Start();
@@ -203,7 +198,7 @@ TEST(EditJourney, TheOverviewDisplaysAFileInItsEditingWindow) {
     test::TempDir dir;
     const std::string samples = dir.File("samples");
     fs::copy(MARLINDE_FIXTURES "/../../samples", samples, fs::copy_options::recursive);
-    test::EnsureGuiApplication();
+    test::EnsureApplication();
     ScriptedPrompts prompts;
     ZApp app(dir.File("MARLINDE.INI"), prompts, [](int) {});
     app.Start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../unit/engine/ScanTestSupport.h"
+#include "FrameTestSupport.h"
 #include "app/ScriptedPrompts.h"
 #include "editing/EditCommandIds.h"
 #include "editing/EditWindowHost.h"
@@ -37,14 +38,6 @@
 
 namespace marlinde::test {
 
-inline void EnsureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "marlinde_gui_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
 // A C source with a topic, a hard page break, a group topic and, at 20
 // lines a page, a soft page break in its last topic.
 inline std::string TopicsSource() {
@@ -65,6 +58,17 @@ inline std::string TopicsSource() {
         s += "    printf(\"%d\\n\", " + std::to_string(i) + ");\n";
     s += "    return alpha() + beta;\n}\n";
     return s;
+}
+
+// Display line n brought to the top of the view, clicked and Insert pressed,
+// as a user starts a page break there: the title edit is open then.
+inline void InsertBreakAt(ZEditView& view, std::uint32_t n) {
+    view.ScrollTo(n);
+    const QPoint at(view.characterWidth() * 3, view.textRect().top() + view.lineHeight() / 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(view.selectedLine(), n);
+    QTest::keyClick(&view, Qt::Key_Insert);
+    ASSERT_TRUE(view.editing());
 }
 
 // The editing windows' host in the main frame, noting what it was told.
@@ -99,7 +103,7 @@ struct EditHarness {
                          std::uint8_t languageOptions = 0, const std::string& options = {},
                          const std::string& name = "demo.c", int lineWidth = 60,
                          bool functionPickup = false) {
-        EnsureGuiApplication();
+        EnsureApplication();
         std::ofstream(dir.File("MARLINDE.INI")) << "[Options]\n" << options;
         app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts, [](int) {});
         app->Start();

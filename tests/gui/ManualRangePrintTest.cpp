@@ -42,7 +42,7 @@ std::string PdfText(const std::string& pdf) {
 // and what the telltale then records as printed.
 TEST(ManualRangePrint, Range2To3PrintsExactlyPages2And3AndRecordsThem) {
     OverviewHarness model;
-    test::EnsureGuiApplication();
+    test::EnsureApplication();
     // Five pages of ten lines, parted by hard page breaks.
     std::vector<std::pair<int, std::string>> breaks;
     for (int at : {11, 21, 31, 41})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../unit/overview/OverviewHarness.h"
+#include "FrameTestSupport.h"
 #include "overview/ZOverListView.h"
 #include "overview/ZOverView.h"
 
@@ -20,14 +21,6 @@
 
 namespace marlinde::test {
 
-inline void EnsureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "marlinde_gui_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
 // The overview window over a temporary directory: the model harness and the
 // view on it, shown offscreen.
 struct OverviewWindow {
@@ -36,7 +29,7 @@ struct OverviewWindow {
     std::vector<std::string> opened; // files the editing window was asked to open
     int raised = 0;
 
-    OverviewWindow() { EnsureGuiApplication(); }
+    OverviewWindow() { EnsureApplication(); }
     ~OverviewWindow() { view.reset(); }
 
     // Shows the view on the harness's current directory (after the files

@@ -27,7 +27,7 @@ struct SoftPageWindows {
     ZOverFrame* overview = nullptr;
 
     SoftPageWindows() {
-        EnsureGuiApplication();
+        EnsureApplication();
         model.Dir("lib");
         model.Write("lib/a.c", OverviewHarness::CSource(150));
         model.Write("lib/b.c", OverviewHarness::CSource(10));

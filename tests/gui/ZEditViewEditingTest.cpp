@@ -325,7 +325,7 @@ TEST(ZEditViewEditing, ClickedWordsGoIntoTheTitleAndTheNextDoubleClickIsSwallowe
 }
 
 TEST(ZEditViewEditing, TitleBarInsertsWordsWithTheSeparatorsAround) {
-    test::EnsureGuiApplication();
+    test::EnsureApplication();
     ZTitleBar bar;
     // Text with the caret at '|', word, identifier mode, result.
     const std::vector<std::tuple<const char*, const char*, bool, const char*>> cases = {

@@ -420,7 +420,7 @@ struct FramedOverview {
     ZOverView* view = nullptr;
 
     FramedOverview() {
-        test::EnsureGuiApplication();
+        test::EnsureApplication();
         model.Write("src/a.txt", "text\n");
         model.Write("src/b.c", OverviewHarness::CSource(3));
         model.Write("src/c.asm", "  mov ax,1\n");

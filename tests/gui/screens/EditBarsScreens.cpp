@@ -1,13 +1,8 @@
 #include "../EditViewHarness.h"
 #include "ScreensSupport.h"
 
-#include "app/Messages.h"
 #include "editing/ZScrollerBar.h"
 
-#include <QDir>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 
 namespace marlinde {
@@ -28,26 +23,6 @@ std::string SixPages() {
     return s;
 }
 
-// The window with the message box a refusal shows beside it.
-QImage WithMessage(const QImage& window, int messageId) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Marlinde"),
-                    QString::fromUtf8(FormatMessage(messageId).c_str()), QMessageBox::Ok);
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        label->setWordWrap(true);
-        label->setFixedWidth(360);
-    }
-    box.adjustSize();
-    const QImage message = box.grab().toImage();
-    QImage both(window.width() + message.width(), std::max(window.height(), message.height()),
-                QImage::Format_ARGB32);
-    both.fill(Qt::lightGray);
-    QPainter p(&both);
-    p.drawImage(0, 0, window);
-    p.drawImage(window.width(), 0, message);
-    p.end();
-    return both;
-}
-
 TEST(EditBarsScreens, PageRangeBarAutoManualAndARefusedRange) {
     EditHarness h(SixPages());
     h.frame->resize(560, 360);
@@ -64,7 +39,7 @@ TEST(EditBarsScreens, PageRangeBarAutoManualAndARefusedRange) {
     bar.editBox()->setText(QStringLiteral("5-3"));
     QTest::keyClick(bar.editBox(), Qt::Key_Return);
     ASSERT_EQ(h.Messages(), std::vector<int>{1056});
-    Save(WithMessage(h.frame->grab().toImage(), 1056), "edit-range-refused");
+    Save(test::WithMessage(h.frame->grab().toImage(), 1056), "edit-range-refused");
 }
 
 TEST(EditBarsScreens, ScrollerInAWideAndANarrowWindow) {

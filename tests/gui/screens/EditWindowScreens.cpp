@@ -1,11 +1,6 @@
 #include "../EditViewHarness.h"
 #include "ScreensSupport.h"
 
-#include "app/Messages.h"
-
-#include <QDir>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QWhatsThis>
 
@@ -35,23 +30,7 @@ TEST(EditWindowScreens, ColourMonochromeTitleBarAndRefusedTitle) {
         h.Key(Qt::Key_Return);
         ASSERT_EQ(h.Messages(), std::vector<int>{1140});
         // The window with the message the refusal shows beside it.
-        const QImage window = h.frame->grab().toImage();
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Marlinde"),
-                        QString::fromUtf8(FormatMessage(1140).c_str()), QMessageBox::Ok);
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            label->setWordWrap(true);
-            label->setFixedWidth(360);
-        }
-        box.adjustSize();
-        const QImage message = box.grab().toImage();
-        QImage both(window.width() + message.width(), std::max(window.height(), message.height()),
-                    QImage::Format_ARGB32);
-        both.fill(Qt::lightGray);
-        QPainter p(&both);
-        p.drawImage(0, 0, window);
-        p.drawImage(window.width(), 0, message);
-        p.end();
-        Save(both, "edit-title-refused");
+        Save(test::WithMessage(h.frame->grab().toImage(), 1140), "edit-title-refused");
     }
 }
 

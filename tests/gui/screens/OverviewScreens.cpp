@@ -78,7 +78,7 @@ TEST(OverviewPictures, OverviewAndItsMenusAndDialogs) {
 // and the File menu of an editing window with Update and Fallback.
 TEST(OverviewPictures, ButtonPromptAndTheEditingWindowsFileMenu) {
     test::OverviewHarness model;
-    test::EnsureGuiApplication();
+    test::EnsureApplication();
     test::CopySamples(model.Path("samples"));
     model.current->Set(model.Path("samples"));
     ZMainFrame frame(*model.app);

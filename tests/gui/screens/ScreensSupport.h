@@ -1,9 +1,16 @@
 #pragma once
 
+#include "app/Messages.h"
+
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace marlinde::test {
 
@@ -25,6 +32,27 @@ inline bool SaveImage(const QImage& image, const char* name) {
 // The widget as it is drawn, as SaveImage writes it.
 inline bool SaveScreen(QWidget& widget, const char* name) {
     return SaveImage(widget.grab().toImage(), name);
+}
+
+// The window's picture with, beside it, the message box a refusal shows
+// (message `messageId`, as the prompts show it), for a person to see both.
+inline QImage WithMessage(const QImage& window, int messageId) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Marlinde"),
+                    QString::fromUtf8(FormatMessage(messageId).c_str()), QMessageBox::Ok);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setWordWrap(true);
+        label->setFixedWidth(360);
+    }
+    box.adjustSize();
+    const QImage message = box.grab().toImage();
+    QImage both(window.width() + message.width(), std::max(window.height(), message.height()),
+                QImage::Format_ARGB32);
+    both.fill(Qt::lightGray);
+    QPainter p(&both);
+    p.drawImage(0, 0, window);
+    p.drawImage(window.width(), 0, message);
+    p.end();
+    return both;
 }
 
 } // namespace marlinde::test
