@@ -86,13 +86,17 @@ void PrintToPdf(benchmark::State& state) {
             }
         }
     }
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(dir / "bench.pdf", ec);
+    state.counters["megabytes"] = ec ? 0.0 : static_cast<double>(bytes) / 1e6;
     state.counters["files"] = static_cast<double>(sources.size());
     state.counters["pages"] = pages;
     state.counters["pages_per_second"] = benchmark::Counter(
         static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU time is that of the whole process: the layout and every writer.
+BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

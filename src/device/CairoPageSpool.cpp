@@ -2,8 +2,16 @@
 
 #include "device/CairoFonts.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include <zlib.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -17,6 +25,56 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
     return CAIRO_STATUS_SUCCESS;
 }
 
+// A number for a content stream: at most three decimals, none needless.
+void AppendNumber(std::string& out, double value) {
+    char buffer[40];
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    if (error != std::errc()) {
+        out += '0';
+        return;
+    }
+    char* last = end;
+    while (last > buffer && last[-1] == '0')
+        --last;
+    if (last > buffer && last[-1] == '.')
+        --last;
+    if (last == buffer || (last == buffer + 2 && buffer[0] == '-' && buffer[1] == '0') ||
+        (last == buffer + 1 && buffer[0] == '-'))
+        out += '0';
+    else
+        out.append(buffer, last);
+}
+
+void AppendInteger(std::string& out, long value) {
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+// Key glyphs: one to a line, so that what Cairo writes for each line is the
+// code of one glyph. Sizes in device pixels.
+constexpr int kKeyPixels = 20;
+constexpr int kKeyLine = 40;
+
+// The fastest deflate: a page's text still shrinks to about a third, and
+// the slower levels cost more than everything else a page takes.
+constexpr int kDeflateLevel = Z_BEST_SPEED;
+constexpr int kDeflateStrategy = Z_DEFAULT_STRATEGY;
+
+// How the text of a page is written without Cairo: for each glyph of a face,
+// the font resource Cairo put it in and its code there, learnt from a page
+// of key glyphs that Cairo wrote in the same part; and its width in the
+// font's units per thousand, as the font's widths say.
+struct GlyphCode {
+    enum State : std::uint8_t { kUnknown, kKnown, kInvisible, kCairoOnly };
+    State state = kUnknown;
+    std::uint8_t length = 0;
+    std::int16_t font = -1;
+    char bytes[4] = {};
+    std::int32_t width = 0;
+};
+
 } // namespace
 
 // One part document and the Cairo objects that write it, used by one thread.
@@ -26,12 +84,25 @@ struct PageSpool::Writer {
     cairo_t* cr = nullptr;
     CairoRenderFaces* faces = nullptr;
     std::map<std::pair<const FontFace*, int>, cairo_scaled_font_t*> scaled;
-    int pages = 0;
+    int pages = 0;                   // drawn by Cairo: key glyphs and pages it alone can draw
+    std::vector<PdfPagePlace> drawn; // each page handed in, in order
+    PdfPartText text;
+    std::map<std::string, int> fontIndex; // of text.fonts
+    std::map<const FontFace*, std::vector<GlyphCode>> codes;
+    bool ownText = true; // false once a page of key glyphs could not be read
+    std::string content;
+    std::vector<std::pair<const FontFace*, unsigned>> pending;
+    z_stream zip{};
+    bool deflating = false;
     bool failed = false;
     bool closed = false;
     bool closedOk = false;
 
-    ~Writer() { Finished(); }
+    ~Writer() {
+        Finished();
+        if (deflating)
+            deflateEnd(&zip);
+    }
 
     // Finishes the part once; false when Cairo failed on it.
     bool Finished() {
@@ -85,6 +156,247 @@ struct PageSpool::Writer {
             failed = true;
             return;
         }
+        if (ownText && Learn(sheet, page)) {
+            WriteOwn(sheet, page);
+            return;
+        }
+        if (failed)
+            return;
+        DrawWithCairo(page);
+        drawn.push_back(PdfPagePlace{0, pages, false});
+    }
+
+    GlyphCode& CodeOf(const FontFace* face, unsigned index) {
+        std::vector<GlyphCode>& known = codes[face];
+        if (known.size() <= index)
+            known.resize(index + 1);
+        return known[index];
+    }
+
+    // Whether every glyph of the page has a code; draws the key glyphs of
+    // those not yet seen in this part first.
+    bool Learn(const SpoolSheet& sheet, const DrawnPage& page) {
+        pending.clear();
+        for (const GlyphRun& run : page.runs) {
+            // Made-up bold or slant is Cairo's to draw.
+            if (run.face->source().synthesizeBold || run.face->source().synthesizeItalic)
+                return false;
+            std::vector<GlyphCode>* known = &codes[run.face];
+            for (const cairo_glyph_t& g : page.Of(run)) {
+                if (known->size() <= g.index)
+                    known->resize(g.index + 1);
+                GlyphCode& code = (*known)[g.index];
+                if (code.state == GlyphCode::kCairoOnly)
+                    return false;
+                if (code.state == GlyphCode::kUnknown) {
+                    pending.emplace_back(run.face, static_cast<unsigned>(g.index));
+                    code.state = GlyphCode::kKnown; // asked for once
+                    code.font = -2;
+                }
+            }
+        }
+        if (pending.empty())
+            return true;
+        if (!DrawKeys(sheet)) {
+            ownText = false;
+            return false;
+        }
+        for (const auto& [face, index] : pending)
+            if (CodeOf(face, index).state == GlyphCode::kCairoOnly)
+                return false;
+        return true;
+    }
+
+    bool DrawKeys(const SpoolSheet& sheet) {
+        const double pixelsDown = sheet.height / sheet.pointsPerPixel - sheet.top;
+        const auto rows =
+            static_cast<std::size_t>(std::max(1.0, std::floor(pixelsDown / kKeyLine) - 3));
+        for (std::size_t first = 0; first < pending.size(); first += rows) {
+            const std::size_t count = std::min(rows, pending.size() - first);
+            const std::size_t before = pdf.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto& [face, index] = pending[first + i];
+                cairo_scaled_font_t* font = ScaledFont(face, kKeyPixels);
+                if (font == nullptr) {
+                    failed = true;
+                    return false;
+                }
+                cairo_set_scaled_font(cr, font);
+                const cairo_glyph_t glyph{index, 0, static_cast<double>(kKeyLine * (i + 2))};
+                cairo_show_glyphs(cr, &glyph, 1);
+            }
+            cairo_show_page(cr);
+            ++pages;
+            if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+                failed = true;
+                return false;
+            }
+            KeyPageText key;
+            auto lineOf = [&](double y) {
+                return static_cast<int>(
+                           std::lround((y / sheet.pointsPerPixel - sheet.top) / kKeyLine)) -
+                       2;
+            };
+            if (!ReadKeyPage(pdf, before, lineOf, key))
+                return false;
+            for (const auto& [name, object] : key.fonts) {
+                auto [it, added] = fontIndex.emplace(name, static_cast<int>(text.fonts.size()));
+                if (added)
+                    text.fonts.emplace_back(name, object);
+                else if (text.fonts[static_cast<std::size_t>(it->second)].second != object)
+                    return false;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto& [face, index] = pending[first + i];
+                GlyphCode& code = CodeOf(face, index);
+                auto line = key.lines.find(static_cast<int>(i));
+                if (line != key.lines.end()) {
+                    auto font = fontIndex.find(line->second.first);
+                    const std::string& bytes = line->second.second;
+                    if (font == fontIndex.end() || bytes.empty() ||
+                        bytes.size() > sizeof code.bytes)
+                        return false;
+                    code.state = GlyphCode::kKnown;
+                    code.font = static_cast<std::int16_t>(font->second);
+                    code.length = static_cast<std::uint8_t>(bytes.size());
+                    std::copy(bytes.begin(), bytes.end(), code.bytes);
+                    code.width = Width(face, index);
+                    continue;
+                }
+                // Nothing written for it: a glyph without ink draws nothing
+                // here either; anything else Cairo drew some other way.
+                cairo_text_extents_t extents;
+                const cairo_glyph_t glyph{index, 0, 0};
+                cairo_scaled_font_glyph_extents(ScaledFont(face, kKeyPixels), &glyph, 1, &extents);
+                code.state = extents.width == 0 || extents.height == 0 ? GlyphCode::kInvisible
+                                                                       : GlyphCode::kCairoOnly;
+            }
+        }
+        return true;
+    }
+
+    // The glyph's width as Cairo writes it in the font's widths: the advance
+    // in thousandths of the em, cut to a whole number.
+    std::int32_t Width(const FontFace* face, unsigned index) {
+        cairo_scaled_font_t* font = ScaledFont(face, kKeyPixels);
+        FT_Face ft = font != nullptr ? cairo_ft_scaled_font_lock_face(font) : nullptr;
+        if (ft == nullptr)
+            return 0;
+        FT_Fixed advance = 0;
+        std::int32_t width = 0;
+        if (FT_Get_Advance(ft, index, FT_LOAD_NO_SCALE, &advance) == 0 && ft->units_per_EM > 0)
+            width =
+                static_cast<std::int32_t>(static_cast<double>(advance) / ft->units_per_EM * 1000.0);
+        cairo_ft_scaled_font_unlock_face(font);
+        return width;
+    }
+
+    // The page's text as Cairo would write it: a text matrix where a line
+    // starts, the glyphs' codes in strings, and a shift in thousandths of
+    // the em where a glyph is not where the one before it left off.
+    void WriteOwn(const SpoolSheet& sheet, const DrawnPage& page) {
+        const double ppp = sheet.pointsPerPixel;
+        content.clear();
+        content += "1 0 0 -1 0 ";
+        AppendNumber(content, sheet.height);
+        content += " cm\nBT\n";
+        int font = -1;
+        double size = 0, lineY = 0, nextX = 0;
+        bool open = false;
+        std::vector<int> fonts;
+        auto close = [&] {
+            if (open)
+                content += ")]TJ\n";
+            open = false;
+        };
+        for (const GlyphRun& run : page.runs) {
+            const std::vector<GlyphCode>& known = codes[run.face];
+            const double runSize = run.pixels * ppp;
+            for (const cairo_glyph_t& g : page.Of(run)) {
+                const GlyphCode& code = known[g.index];
+                if (code.state != GlyphCode::kKnown)
+                    continue;
+                const double x = (sheet.left + g.x) * ppp;
+                const double y = (sheet.top + g.y) * ppp;
+                if (!open || code.font != font || runSize != size || g.y != lineY) {
+                    close();
+                    AppendNumber(content, runSize);
+                    content += " 0 0 ";
+                    AppendNumber(content, -runSize);
+                    content += ' ';
+                    AppendNumber(content, x);
+                    content += ' ';
+                    AppendNumber(content, y);
+                    content += " Tm\n";
+                    if (code.font != font) {
+                        font = code.font;
+                        content += text.fonts[static_cast<std::size_t>(font)].first;
+                        content += " 1 Tf\n";
+                        if (std::find(fonts.begin(), fonts.end(), font) == fonts.end())
+                            fonts.push_back(font);
+                    }
+                    size = runSize;
+                    lineY = g.y;
+                    nextX = x;
+                    content += "[(";
+                    open = true;
+                } else if (const long shift = std::lround((nextX - x) * 1000 / size); shift != 0) {
+                    content += ')';
+                    AppendInteger(content, shift);
+                    content += '(';
+                    nextX -= static_cast<double>(shift) * size / 1000;
+                }
+                for (std::uint8_t i = 0; i < code.length; ++i) {
+                    const auto b = static_cast<unsigned char>(code.bytes[i]);
+                    if (b == '(' || b == ')' || b == '\\') {
+                        content += '\\';
+                        content += static_cast<char>(b);
+                    } else if (b < 0x20 || b >= 0x7F) {
+                        content += '\\';
+                        content += static_cast<char>('0' + (b >> 6));
+                        content += static_cast<char>('0' + ((b >> 3) & 7));
+                        content += static_cast<char>('0' + (b & 7));
+                    } else {
+                        content += static_cast<char>(b);
+                    }
+                }
+                nextX += code.width * size / 1000;
+            }
+        }
+        close();
+        content += "ET\n";
+        PdfOwnPage own;
+        if (!Deflate(content, own.content)) {
+            failed = true;
+            return;
+        }
+        own.fonts = std::move(fonts);
+        text.pages.push_back(std::move(own));
+        drawn.push_back(PdfPagePlace{0, static_cast<int>(text.pages.size()), true});
+    }
+
+    // One deflater for the part, reset for each page: setting one up costs
+    // more than a page's text.
+    bool Deflate(const std::string& in, std::string& out) {
+        if (!deflating) {
+            if (deflateInit2(&zip, kDeflateLevel, Z_DEFLATED, 15, 8, kDeflateStrategy) != Z_OK)
+                return false;
+            deflating = true;
+        } else if (deflateReset(&zip) != Z_OK) {
+            return false;
+        }
+        out.resize(deflateBound(&zip, static_cast<uLong>(in.size())));
+        zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        zip.avail_in = static_cast<uInt>(in.size());
+        zip.next_out = reinterpret_cast<Bytef*>(out.data());
+        zip.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&zip, Z_FINISH) != Z_STREAM_END)
+            return false;
+        out.resize(out.size() - zip.avail_out);
+        return true;
+    }
+
+    void DrawWithCairo(const DrawnPage& page) {
         for (const GlyphRun& run : page.runs) {
             cairo_scaled_font_t* font = ScaledFont(run.face, run.pixels);
             if (font == nullptr) { // its face has gone: the page would lack text
@@ -92,7 +404,7 @@ struct PageSpool::Writer {
                 return;
             }
             cairo_set_scaled_font(cr, font);
-            cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+            cairo_show_glyphs(cr, page.glyphs.data() + run.first, static_cast<int>(run.count));
         }
         cairo_show_page(cr);
         ++pages;
@@ -101,6 +413,11 @@ struct PageSpool::Writer {
     }
 
     bool Close() {
+        // The pages written here need the part to be a document.
+        if (cr != nullptr && pages == 0 && !text.pages.empty()) {
+            cairo_show_page(cr);
+            ++pages;
+        }
         for (auto& [key, font] : scaled)
             cairo_scaled_font_destroy(font);
         scaled.clear();
@@ -126,6 +443,15 @@ PageSpool::PageSpool(const SpoolSheet& sheet, unsigned maxWriters)
 
 PageSpool::~PageSpool() {
     Abandon();
+}
+
+DrawnPage PageSpool::Blank() {
+    std::lock_guard lock(mutex_);
+    if (spare_.empty())
+        return DrawnPage{};
+    DrawnPage page = std::move(spare_.back());
+    spare_.pop_back();
+    return page;
 }
 
 void PageSpool::Add(DrawnPage page) {
@@ -169,8 +495,8 @@ void PageSpool::Queue(Block block) {
         while (!queue_.empty()) {
             Block next = std::move(queue_.front());
             queue_.pop_front();
-            blockPlaces_[next.index] =
-                Place{static_cast<int>(writers_.size() - 1), writer.pages + 1};
+            blockPlaces_[next.index] = Place{static_cast<int>(writers_.size() - 1),
+                                             static_cast<int>(writer.drawn.size()) + 1};
             for (const DrawnPage& page : next.pages)
                 writer.Draw(sheet_, page);
         }
@@ -189,13 +515,20 @@ void PageSpool::Run(Writer& writer, int id) {
         Block block = std::move(queue_.front());
         queue_.pop_front();
         --idle_;
-        blockPlaces_[block.index] = Place{id, writer.pages + 1};
+        blockPlaces_[block.index] = Place{id, static_cast<int>(writer.drawn.size()) + 1};
         lock.unlock();
         space_.notify_one();
-        for (const DrawnPage& page : block.pages)
+        for (DrawnPage& page : block.pages) {
             writer.Draw(sheet_, page);
+            page.runs.clear();
+            page.glyphs.clear();
+        }
         lock.lock();
         ++idle_;
+        // The layout draws the next pages on these: no room to find again.
+        for (DrawnPage& page : block.pages)
+            if (spare_.size() < 4 * kPagesPerBlock * maxWriters_)
+                spare_.push_back(std::move(page));
     }
     const bool finish = !abandoned_;
     lock.unlock();
@@ -230,22 +563,31 @@ bool PageSpool::Finish() {
     std::vector<int> partOf(writers_.size(), -1);
     for (std::size_t i = 0; i < writers_.size(); ++i) {
         Writer& writer = *writers_[i];
-        const bool wrote = writer.pages > 0;
         ok = writer.Finished() && ok;
-        if (wrote) {
+        if (writer.pages > 0) {
             partOf[i] = static_cast<int>(parts_.size());
             parts_.push_back(std::move(writer.pdf));
+            writer.text.width = sheet_.width;
+            writer.text.height = sheet_.height;
+            texts_.push_back(std::move(writer.text));
+        }
+    }
+    for (std::size_t b = 0; b < blockSizes_.size(); ++b) {
+        const Place first = blockPlaces_[b];
+        if (first.page < 1 || first.part < 0 ||
+            static_cast<std::size_t>(first.part) >= writers_.size() ||
+            partOf[static_cast<std::size_t>(first.part)] < 0)
+            return false;
+        const std::vector<Place>& drawn = writers_[static_cast<std::size_t>(first.part)]->drawn;
+        for (std::size_t k = 0; k < blockSizes_[b]; ++k) {
+            const std::size_t at = static_cast<std::size_t>(first.page - 1) + k;
+            if (at >= drawn.size())
+                return false;
+            places_.push_back(
+                Place{partOf[static_cast<std::size_t>(first.part)], drawn[at].page, drawn[at].own});
         }
     }
     writers_.clear();
-    for (std::size_t b = 0; b < blockSizes_.size(); ++b) {
-        const Place first = blockPlaces_[b];
-        if (first.page < 1 || partOf[static_cast<std::size_t>(first.part)] < 0)
-            return false;
-        for (std::size_t k = 0; k < blockSizes_[b]; ++k)
-            places_.push_back(Place{partOf[static_cast<std::size_t>(first.part)],
-                                    first.page + static_cast<int>(k)});
-    }
     return ok;
 }
 
@@ -258,6 +600,7 @@ void PageSpool::Abandon() {
     Stop();
     writers_.clear();
     parts_.clear();
+    texts_.clear();
     places_.clear();
 }
 

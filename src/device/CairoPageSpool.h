@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,16 +18,22 @@ namespace marlinde {
 
 class FontFace;
 
-// Glyphs of one face at one size, at device pixels of the printable area.
+// Glyphs of one face at one size: `count` of a page's glyphs from `first`.
 struct GlyphRun {
     const FontFace* face = nullptr;
     int pixels = 0;
-    std::vector<cairo_glyph_t> glyphs;
+    std::size_t first = 0, count = 0;
 };
 
-// A page as the layout drew it, its runs in drawing order.
+// A page as the layout drew it, its runs in drawing order, the glyphs at
+// device pixels of the printable area.
 struct DrawnPage {
     std::vector<GlyphRun> runs;
+    std::vector<cairo_glyph_t> glyphs;
+
+    std::span<const cairo_glyph_t> Of(const GlyphRun& run) const {
+        return std::span<const cairo_glyph_t>(glyphs).subspan(run.first, run.count);
+    }
 };
 
 // How Cairo's PDF surfaces are laid out: the sheet in points, the printable
@@ -37,11 +44,14 @@ struct SpoolSheet {
     double pointsPerPixel = 1;
 };
 
-// Turns the drawn pages into PDF with Cairo on threads of its own, so that
-// laying out the next pages and writing the earlier ones go on together.
-// Pages go in blocks to whichever writer is free; each writer makes a part
-// document of its own, and which part holds which page is kept for joining
-// the parts into one document.
+// Turns the drawn pages into PDF on threads of its own, so that laying out
+// the next pages and writing the earlier ones go on together. Pages go in
+// blocks to whichever writer is free; each writer makes a part document of its
+// own, and which part holds which page is kept for joining the parts into one
+// document. Cairo makes each part and its fonts, but a page's text is written
+// by the writer itself in the codes Cairo gave its glyphs (Cairo's cost per
+// glyph is many times that of the rest); a page Cairo alone can draw (a
+// made-up bold or slant, a glyph it does not draw as text) is drawn by Cairo.
 class PageSpool {
 public:
     using Place = PdfPagePlace;
@@ -51,6 +61,8 @@ public:
     PageSpool(const PageSpool&) = delete;
     PageSpool& operator=(const PageSpool&) = delete;
 
+    // A page to draw on: one written before, its room kept, where there is.
+    DrawnPage Blank();
     // Hands a page on; waits while too many pages are waiting to be written.
     void Add(DrawnPage page);
     // Waits for every page to be written and finishes the parts; false when
@@ -61,6 +73,8 @@ public:
 
     // After Finish: the parts, each a complete PDF, and each page's place.
     const std::vector<std::string>& parts() const { return parts_; }
+    // What was written beside each part.
+    const std::vector<PdfPartText>& texts() const { return texts_; }
     const std::vector<Place>& places() const { return places_; }
 
     static constexpr std::size_t kPagesPerBlock = 8;
@@ -89,10 +103,12 @@ private:
     bool abandoned_ = false;
     std::vector<Place> blockPlaces_; // each block's writer and first page
     std::vector<std::size_t> blockSizes_;
+    std::vector<DrawnPage> spare_; // written pages, emptied
     std::vector<std::unique_ptr<Writer>> writers_;
     std::vector<std::thread> threads_;
 
     std::vector<std::string> parts_;
+    std::vector<PdfPartText> texts_;
     std::vector<Place> places_;
 };
 

@@ -159,63 +159,76 @@ CairoPrintDevice::Glyph CairoPrintDevice::ShapeChar(char32_t c) const {
             index = other->GlyphIndex(c);
         }
     }
-    return Glyph{face, index, face->Advance64(index, pixels_)};
+    return Glyph{face, index, face->Advance64(index, pixels_), index == face->GlyphIndex(U' ')};
+}
+
+bool CairoPrintDevice::IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+const CairoPrintDevice::Glyph& CairoPrintDevice::AsciiGlyph(unsigned char c) const {
+    Selection& selection = *selection_;
+    if (!selection.shaped[c]) {
+        selection.ascii[c] = ShapeChar(c);
+        selection.shaped[c] = true;
+    }
+    return selection.ascii[c];
 }
 
 void CairoPrintDevice::Shape(std::string_view text, std::vector<Glyph>& glyphs) const {
     glyphs.clear();
     if (face_ == nullptr)
         return;
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
+    if (!IsAscii(text)) {
         ForEachChar(text, [&](char32_t c) { glyphs.push_back(ShapeChar(c)); });
         return;
     }
-    Selection& selection = *selection_;
-    for (char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (!selection.shaped[c]) {
-            selection.ascii[c] = ShapeChar(c);
-            selection.shaped[c] = true;
-        }
-        glyphs.push_back(selection.ascii[c]);
-    }
+    for (char byte : text)
+        glyphs.push_back(AsciiGlyph(static_cast<unsigned char>(byte)));
 }
 
 int CairoPrintDevice::TextExtent(std::string_view text) const {
-    Shape(text, glyphs_);
     std::int64_t total = 0;
+    if (face_ != nullptr && IsAscii(text)) {
+        for (char byte : text)
+            total += AsciiGlyph(static_cast<unsigned char>(byte)).advance64;
+        return Round64(total);
+    }
+    Shape(text, glyphs_);
     for (const Glyph& g : glyphs_)
         total += g.advance64;
     return Round64(total);
 }
 
 void CairoPrintDevice::DrawText(int x, int y, std::string_view text) {
-    if (!inPage_ || page_ == nullptr)
+    if (!inPage_ || page_ == nullptr || face_ == nullptr)
         return;
-    Shape(text, glyphs_);
     const double baseline = static_cast<double>(y) + ascent_;
-    std::vector<GlyphRun>& runs = page_->runs;
+    DrawnPage& page = *page_;
     std::int64_t at = 0;
-    const FontFace* blankFace = nullptr;
-    unsigned blank = 0;
-    for (const Glyph& g : glyphs_) {
-        if (g.face != blankFace) {
-            blankFace = g.face;
-            blank = g.face->GlyphIndex(U' ');
-        }
+    auto draw = [&](const Glyph& g) {
         // A blank draws nothing: it only moves the next glyph on.
-        if (g.index != blank) {
+        if (!g.blank) {
             // Glyphs of one face and size gather into one run until another
             // face or size is drawn: a run costs Cairo far more than a glyph.
-            if (runs.empty() || runs.back().face != g.face || runs.back().pixels != pixels_)
-                runs.push_back(GlyphRun{g.face, pixels_, {}});
-            runs.back().glyphs.push_back(
+            if (page.runs.empty() || page.runs.back().face != g.face ||
+                page.runs.back().pixels != pixels_)
+                page.runs.push_back(GlyphRun{g.face, pixels_, page.glyphs.size(), 0});
+            page.glyphs.push_back(
                 cairo_glyph_t{g.index, x + static_cast<double>(at) / 64.0, baseline});
+            ++page.runs.back().count;
         }
         at += g.advance64;
+    };
+    if (IsAscii(text)) {
+        for (char byte : text)
+            draw(AsciiGlyph(static_cast<unsigned char>(byte)));
+        return;
     }
+    Shape(text, glyphs_);
+    for (const Glyph& g : glyphs_)
+        draw(g);
 }
 
 void CairoPrintDevice::SetTitle(std::string_view title) {
@@ -246,7 +259,7 @@ bool CairoPrintDevice::StartPage() {
         return false;
     ++pages_;
     inPage_ = true;
-    page_ = std::make_unique<DrawnPage>();
+    page_ = std::make_unique<DrawnPage>(spool_->Blank());
     return true;
 }
 
@@ -271,7 +284,7 @@ bool CairoPrintDevice::EndDocument() {
             links.push_back(PdfLink{l.page, x0, top - l.height * kPointsPerPixel,
                                     x0 + l.width * kPointsPerPixel, top, l.target});
         }
-        ok = AssemblePdf(spool_->parts(), spool_->places(), outline_, links,
+        ok = AssemblePdf(spool_->parts(), spool_->texts(), spool_->places(), outline_, links,
                          title_.empty() ? jobName_ : title_, pdf_);
     }
     spool_.reset();

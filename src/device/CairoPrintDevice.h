@@ -26,13 +26,13 @@ struct PaperLayout {
                          kTypicalPrinterMarginMm};
 };
 
-// Draws the pages as a PDF with Cairo: device pixels at 1200 per inch from the
-// top left of the printable area, text as glyph runs of the faces fontconfig
-// finds for the stored names (subsets embedded). Cairo writes the pages on
-// threads of its own while the next ones are laid out (see PageSpool), and
-// what they wrote is joined into one document with its outline and links. The
-// document is made in memory and handed to its destination only when it is
-// complete and checked.
+// Draws the pages as a PDF: device pixels at 1200 per inch from the top left
+// of the printable area, text as glyph runs of the faces fontconfig finds for
+// the stored names (subsets embedded). The pages are written on threads of
+// their own while the next ones are laid out (see PageSpool), and what they
+// wrote is joined into one document with its outline and links. The document
+// is made in memory and handed to its destination only when it is complete
+// and checked.
 class CairoPrintDevice : public PrintDevice {
 public:
     static constexpr int kPixelsPerInch = 1200;
@@ -74,11 +74,14 @@ private:
         FontFace* face;
         unsigned index;
         std::int64_t advance64;
+        bool blank; // the face's space: it draws nothing
     };
     // The glyphs of a text in the selected font, a character the font lacks
     // taken from a face that has it.
     void Shape(std::string_view text, std::vector<Glyph>& glyphs) const;
     Glyph ShapeChar(char32_t c) const;
+    static bool IsAscii(std::string_view text);
+    const Glyph& AsciiGlyph(unsigned char c) const;
     void Close();
 
     PaperLayout paper_;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include <zlib.h>
+
 namespace marlinde {
 
 // The parts come from Cairo's PDF surface: one cross-reference table, each
@@ -360,7 +362,13 @@ bool CopyObject(std::string& out, std::string_view object, const Part& part,
 bool AssemblePdf(const std::vector<std::string>& parts, const std::vector<PdfPagePlace>& places,
                  const std::vector<PdfBookmark>& outline, const std::vector<PdfLink>& links,
                  const std::string& title, std::string& pdf) {
-    if (parts.empty() || places.empty())
+    return AssemblePdf(parts, {}, places, outline, links, title, pdf);
+}
+
+bool AssemblePdf(const std::vector<std::string>& parts, const std::vector<PdfPartText>& texts,
+                 const std::vector<PdfPagePlace>& places, const std::vector<PdfBookmark>& outline,
+                 const std::vector<PdfLink>& links, const std::string& title, std::string& pdf) {
+    if (parts.empty() || places.empty() || (!texts.empty() && texts.size() != parts.size()))
         return false;
     std::vector<Part> read(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -374,14 +382,31 @@ bool AssemblePdf(const std::vector<std::string>& parts, const std::vector<PdfPag
         for (const auto& [number, bytes] : read[i].objects)
             if (number != read[i].catalog && number != read[i].info && number != read[i].pagesRoot)
                 renumber[i][number] = next++;
+    // Each page written beside a part: its page object, then its content.
+    std::vector<long long> ownFirst(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ownFirst[i] = next;
+        next += 2 * static_cast<long long>(texts[i].pages.size());
+    }
     const long long pagesRoot = next++;
 
     std::vector<long long> pages;
-    std::map<std::pair<std::size_t, long long>, std::size_t> pageOf; // part, object: page
+    // Part and object (the negated page for one written beside it): page.
+    std::map<std::pair<std::size_t, long long>, std::size_t> pageOf;
     for (const PdfPagePlace& place : places) {
         if (place.part < 0 || place.part >= static_cast<int>(read.size()))
             return false;
         const auto p = static_cast<std::size_t>(place.part);
+        if (place.own) {
+            if (texts.empty() || place.page < 1 ||
+                place.page > static_cast<int>(texts[p].pages.size()) ||
+                !pageOf
+                     .emplace(std::make_pair(p, -static_cast<long long>(place.page)), pages.size())
+                     .second)
+                return false;
+            pages.push_back(ownFirst[p] + 2 * (place.page - 1));
+            continue;
+        }
         if (place.page < 1 || place.page > static_cast<int>(read[p].pages.size()))
             return false;
         const long long old = read[p].pages[static_cast<std::size_t>(place.page - 1)];
@@ -442,6 +467,9 @@ bool AssemblePdf(const std::vector<std::string>& parts, const std::vector<PdfPag
     std::size_t size = 4096 + 160 * (outline.size() + links.size()) + 12 * pages.size();
     for (const std::string& part : parts)
         size += part.size();
+    for (const PdfPartText& text : texts)
+        for (const PdfOwnPage& page : text.pages)
+            size += page.content.size() + 320 + 24 * page.fonts.size();
     out.reserve(size);
     out += "%PDF-1.5\n%\xB5\xED\xAE\xFB\n";
     std::vector<std::size_t> offsets(static_cast<std::size_t>(next), 0);
@@ -460,6 +488,59 @@ bool AssemblePdf(const std::vector<std::string>& parts, const std::vector<PdfPag
             if (!CopyObject(out, Object(read[i], number), read[i], renumber[i], pagesRoot,
                             page != pageOf.end() ? &annotations[page->second] : nullptr))
                 return false;
+        }
+    }
+
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const PdfPartText& text = texts[i];
+        std::string fonts;
+        std::vector<std::string> fontEntries(text.fonts.size());
+        for (std::size_t f = 0; f < text.fonts.size(); ++f) {
+            const auto& [name, object] = text.fonts[f];
+            auto it = renumber[i].find(object);
+            if (it == renumber[i].end() || name.size() < 2 || name.front() != '/' ||
+                !std::all_of(name.begin() + 1, name.end(),
+                             [](char c) { return !IsSpace(c) && !IsDelimiter(c); }))
+                return false;
+            fontEntries[f] = name + ' ';
+            AppendRef(fontEntries[f], it->second);
+        }
+        for (std::size_t j = 0; j < text.pages.size(); ++j) {
+            const PdfOwnPage& own = text.pages[j];
+            const long long number = ownFirst[i] + 2 * static_cast<long long>(j);
+            begin(number);
+            out += "<< /Type /Page\n   /Parent ";
+            AppendRef(out, pagesRoot);
+            out += "\n   /MediaBox [ 0 0 ";
+            AppendReal(out, text.width);
+            out += ' ';
+            AppendReal(out, text.height);
+            out += " ]\n   /Contents ";
+            AppendRef(out, number + 1);
+            out += "\n   /Resources << /Font <<";
+            for (int f : own.fonts) {
+                if (f < 0 || f >= static_cast<int>(fontEntries.size()))
+                    return false;
+                out += ' ';
+                out += fontEntries[static_cast<std::size_t>(f)];
+            }
+            out += " >> >>\n";
+            auto placed = pageOf.find({i, -static_cast<long long>(j + 1)});
+            if (placed != pageOf.end() && !annotations[placed->second].empty()) {
+                out += "   /Annots [";
+                for (long long a : annotations[placed->second]) {
+                    out += ' ';
+                    AppendRef(out, a);
+                }
+                out += " ]\n";
+            }
+            out += ">>\nendobj\n";
+            begin(number + 1);
+            out += "<< /Length ";
+            AppendNumber(out, static_cast<long long>(own.content.size()));
+            out += "\n   /Filter /FlateDecode\n>>\nstream\n";
+            out += own.content;
+            out += "\nendstream\nendobj\n";
         }
     }
 
@@ -580,6 +661,273 @@ bool AssemblePdf(const std::vector<std::string>& parts, const std::vector<PdfPag
     AppendNumber(out, static_cast<long long>(xref));
     out += "\n%%EOF\n";
     pdf = std::move(out);
+    return true;
+}
+
+namespace {
+
+// The bytes a string token stands for.
+std::string Decode(std::string_view token) {
+    std::string out;
+    if (token.size() >= 2 && token.front() == '<') {
+        int half = -1;
+        for (char c : token.substr(1)) {
+            int v = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+            if (v < 0)
+                continue;
+            if (half < 0) {
+                half = v;
+            } else {
+                out += static_cast<char>(half << 4 | v);
+                half = -1;
+            }
+        }
+        if (half >= 0)
+            out += static_cast<char>(half << 4);
+        return out;
+    }
+    if (token.size() < 2 || token.front() != '(')
+        return out;
+    const std::string_view body = token.substr(1, token.size() - 2);
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        char c = body[i];
+        if (c != '\\' || i + 1 >= body.size()) {
+            out += c;
+            continue;
+        }
+        c = body[++i];
+        switch (c) {
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case '\r':
+            if (i + 1 < body.size() && body[i + 1] == '\n')
+                ++i;
+            break;
+        case '\n':
+            break;
+        default:
+            if (c >= '0' && c <= '7') {
+                int v = 0;
+                for (int k = 0; k < 3 && i < body.size() && body[i] >= '0' && body[i] <= '7'; ++k)
+                    v = v * 8 + (body[i++] - '0');
+                --i;
+                out += static_cast<char>(v & 0xFF);
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+bool Inflate(std::string_view data, std::string& out) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    int status = Z_OK;
+    char buffer[16384];
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+        if (status == Z_BUF_ERROR && z.avail_in == 0)
+            break;
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END;
+}
+
+std::optional<double> Real(std::string_view token) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error != std::errc() || end != token.data() + token.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+bool ReadKeyPage(std::string_view pdf, std::size_t from, const std::function<int(double)>& lineOf,
+                 KeyPageText& text) {
+    if (from > pdf.size())
+        return false;
+    // The objects Cairo wrote for the page, by number.
+    std::map<long long, std::string_view> objects;
+    for (std::size_t at = from; (at = pdf.find(" obj", at)) != std::string_view::npos; at += 4) {
+        std::size_t start = pdf.rfind('\n', at);
+        start = start == std::string_view::npos || start < from ? from : start + 1;
+        Tokens head(pdf.substr(start, at + 4 - start), 0);
+        std::string_view n, g, obj;
+        if (head.Next(n) != Token::kRegular || head.Next(g) != Token::kRegular ||
+            head.Next(obj) != Token::kRegular || obj != "obj" || !Integer(n))
+            continue;
+        const std::size_t end = pdf.find("endobj", at);
+        if (end == std::string_view::npos)
+            return false;
+        objects[*Integer(n)] = pdf.substr(at + 4, end - at - 4);
+        at = end;
+    }
+    std::string_view page;
+    for (const auto& [number, body] : objects) {
+        if (auto type = Value(body, "/Type"); type && *type == "/Page")
+            page = body;
+    }
+    long long contents = 0, resources = 0;
+    if (page.empty() || !Value(page, "/Contents", &contents) ||
+        !Value(page, "/Resources", &resources) || !objects.count(contents) ||
+        !objects.count(resources))
+        return false;
+
+    // The fonts the page names.
+    const std::string_view dict = objects[resources];
+    std::size_t fontKey = std::string_view::npos;
+    {
+        Tokens tokens(dict, 0);
+        std::string_view token;
+        for (Token kind; (kind = tokens.Next(token)) != Token::kEnd;)
+            if (kind == Token::kName && token == "/Font") {
+                fontKey = tokens.at();
+                break;
+            }
+    }
+    if (fontKey == std::string_view::npos)
+        return false;
+    {
+        Tokens tokens(dict, fontKey);
+        std::string_view token;
+        if (tokens.Next(token) != Token::kDictOpen)
+            return false;
+        for (;;) {
+            std::string_view name, number, generation, r;
+            const Token kind = tokens.Next(name);
+            if (kind == Token::kDictClose)
+                break;
+            if (kind != Token::kName || tokens.Next(number) != Token::kRegular ||
+                tokens.Next(generation) != Token::kRegular || tokens.Next(r) != Token::kRegular ||
+                r != "R" || !Integer(number))
+                return false;
+            text.fonts[std::string(name)] = *Integer(number);
+        }
+    }
+
+    // The content: each string shown, at the line its text position is on.
+    const std::string_view stream = objects[contents];
+    const std::size_t data = stream.find("stream");
+    const std::size_t dataEnd = stream.rfind("endstream");
+    if (data == std::string_view::npos || dataEnd == std::string_view::npos || dataEnd < data ||
+        stream.substr(0, data).find("/FlateDecode") == std::string_view::npos)
+        return false;
+    std::size_t begin = data + 6;
+    if (begin < stream.size() && stream[begin] == '\r')
+        ++begin;
+    if (begin < stream.size() && stream[begin] == '\n')
+        ++begin;
+    std::string content;
+    if (!Inflate(stream.substr(begin, dataEnd - begin), content))
+        return false;
+    double m[6] = {1, 0, 0, 1, 0, 0}; // the text line matrix
+    std::string font;
+    std::vector<std::pair<Token, std::string_view>> operands;
+    bool inArray = false;
+    auto show = [&](std::string_view token) {
+        if (font.empty())
+            return false;
+        auto& line = text.lines[lineOf(m[5])];
+        if (!line.first.empty() && line.first != font)
+            return false;
+        line.first = font;
+        line.second += Decode(token);
+        return true;
+    };
+    Tokens tokens(content, 0);
+    std::string_view token;
+    for (Token kind; (kind = tokens.Next(token)) != Token::kEnd;) {
+        if (kind == Token::kOther && token == "[") {
+            inArray = true;
+            operands.emplace_back(kind, token);
+            continue;
+        }
+        if (kind == Token::kOther && token == "]") {
+            inArray = false;
+            operands.emplace_back(kind, token);
+            continue;
+        }
+        if (kind != Token::kRegular || inArray || Real(token)) {
+            if (kind == Token::kDictOpen || kind == Token::kDictClose)
+                return false;
+            operands.emplace_back(kind, token);
+            continue;
+        }
+        auto number = [&](std::size_t i) -> std::optional<double> {
+            if (operands.size() < i + 1)
+                return std::nullopt;
+            const auto& [k, t] = operands[operands.size() - 1 - i];
+            return k == Token::kRegular ? Real(t) : std::nullopt;
+        };
+        if (token == "BT") {
+            const double identity[6] = {1, 0, 0, 1, 0, 0};
+            std::copy(identity, identity + 6, m);
+        } else if (token == "Tm") {
+            for (std::size_t i = 0; i < 6; ++i) {
+                const auto v = number(5 - i);
+                if (!v)
+                    return false;
+                m[i] = *v;
+            }
+        } else if (token == "Td" || token == "TD") {
+            const auto tx = number(1), ty = number(0);
+            if (!tx || !ty)
+                return false;
+            m[4] += *tx * m[0] + *ty * m[2];
+            m[5] += *tx * m[1] + *ty * m[3];
+        } else if (token == "Tf") {
+            if (operands.size() < 2 || operands[operands.size() - 2].first != Token::kName)
+                return false;
+            font = std::string(operands[operands.size() - 2].second);
+        } else if (token == "Tj") {
+            if (operands.empty() || operands.back().first != Token::kString ||
+                !show(operands.back().second))
+                return false;
+        } else if (token == "TJ") {
+            std::size_t open = operands.size();
+            while (open > 0 &&
+                   !(operands[open - 1].first == Token::kOther && operands[open - 1].second == "["))
+                --open;
+            if (open == 0)
+                return false;
+            for (std::size_t i = open; i < operands.size(); ++i)
+                if (operands[i].first == Token::kString && !show(operands[i].second))
+                    return false;
+        } else {
+            // Only the state a page of text sets up; anything drawn some other
+            // way (a path, an image, a rendering mode) is not a glyph's string.
+            static constexpr std::string_view kKept[] = {
+                "q",  "Q",  "cm", "rg", "RG", "g",  "G",   "gs", "ET",  "Tc", "Tw",
+                "Tz", "TL", "Ts", "cs", "CS", "sc", "scn", "SC", "SCN", "k",  "K"};
+            if (std::find(std::begin(kKept), std::end(kKept), token) == std::end(kKept))
+                return false;
+        }
+        operands.clear();
+    }
     return true;
 }
 
