@@ -201,34 +201,67 @@ int CairoPrintDevice::TextExtent(std::string_view text) const {
     return Round64(total);
 }
 
+namespace {
+
+// Adds a glyph at `at` (1/64 pixel) from x: a blank draws nothing, it only
+// moves the next glyph on. Glyphs of one face and size gather into one run
+// until another face or size is drawn: a run costs far more than a glyph.
+template <typename G>
+inline void Place(DrawnPage& page, GlyphRun*& run, const G& g, int pixels, int x, std::int64_t at,
+                  double baseline) {
+    if (g.blank)
+        return;
+    if (run == nullptr || run->face != g.face || run->pixels != pixels) {
+        page.runs.push_back(GlyphRun{g.face, pixels, page.glyphs.size(), 0});
+        run = &page.runs.back();
+    }
+    page.glyphs.push_back(
+        cairo_glyph_t{g.index, x + static_cast<double>(at) * (1.0 / 64), baseline});
+    ++run->count;
+}
+
+} // namespace
+
 void CairoPrintDevice::DrawText(int x, int y, std::string_view text) {
     if (!inPage_ || page_ == nullptr || face_ == nullptr)
         return;
     const double baseline = static_cast<double>(y) + ascent_;
     DrawnPage& page = *page_;
+    GlyphRun* run = page.runs.empty() ? nullptr : &page.runs.back();
     std::int64_t at = 0;
-    auto draw = [&](const Glyph& g) {
-        // A blank draws nothing: it only moves the next glyph on.
-        if (!g.blank) {
-            // Glyphs of one face and size gather into one run until another
-            // face or size is drawn: a run costs Cairo far more than a glyph.
-            if (page.runs.empty() || page.runs.back().face != g.face ||
-                page.runs.back().pixels != pixels_)
-                page.runs.push_back(GlyphRun{g.face, pixels_, page.glyphs.size(), 0});
-            page.glyphs.push_back(
-                cairo_glyph_t{g.index, x + static_cast<double>(at) / 64.0, baseline});
-            ++page.runs.back().count;
-        }
-        at += g.advance64;
-    };
     if (IsAscii(text)) {
-        for (char byte : text)
-            draw(AsciiGlyph(static_cast<unsigned char>(byte)));
+        // The common case, a line of ASCII, without a call or a check of
+        // room per glyph: the glyphs go straight into room made for them all.
+        std::vector<cairo_glyph_t>& glyphs = page.glyphs;
+        const std::size_t from = glyphs.size();
+        glyphs.resize(from + text.size());
+        cairo_glyph_t* out = glyphs.data() + from;
+        const FontFace* face = run != nullptr && run->pixels == pixels_ ? run->face : nullptr;
+        for (char byte : text) {
+            const Glyph& g = AsciiGlyph(static_cast<unsigned char>(byte));
+            if (!g.blank) {
+                if (g.face != face) {
+                    const auto first = static_cast<std::size_t>(out - glyphs.data());
+                    page.runs.push_back(GlyphRun{g.face, pixels_, first, 0});
+                    face = g.face;
+                }
+                *out++ = cairo_glyph_t{g.index, x + static_cast<double>(at) * (1.0 / 64), baseline};
+            }
+            at += g.advance64;
+        }
+        glyphs.resize(static_cast<std::size_t>(out - glyphs.data()));
+        if (!page.runs.empty())
+            page.runs.back().count = glyphs.size() - page.runs.back().first;
+        // A run that another started in this line ends where that one starts.
+        for (std::size_t r = page.runs.size() - 1; r > 0 && page.runs[r].first >= from; --r)
+            page.runs[r - 1].count = page.runs[r].first - page.runs[r - 1].first;
         return;
     }
     Shape(text, glyphs_);
-    for (const Glyph& g : glyphs_)
-        draw(g);
+    for (const Glyph& g : glyphs_) {
+        Place(page, run, g, pixels_, x, at, baseline);
+        at += g.advance64;
+    }
 }
 
 void CairoPrintDevice::SetTitle(std::string_view title) {
