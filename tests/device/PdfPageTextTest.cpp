@@ -56,7 +56,7 @@ std::string PrintC(test::TempDirectory& dir, const std::string& text) {
     setup.printer = &printer;
     setup.fonts = DefaultPrintingFonts();
     auto job = BeginPrintJob(setup, 1, static_cast<unsigned>(source.PagesToPrint().size()));
-    EXPECT_EQ(PrintFile(job, source), 0);
+    EXPECT_TRUE(PrintFile(job, source).Printed());
     return pdf;
 }
 
