@@ -36,7 +36,12 @@ bool FileListLess(const ZFileEntry& a, const ZFileEntry& b, bool byExtension) {
 
 bool SchedulePathLess(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
+    // Equal bytes are equal in any case: the long prefix that the paths of
+    // one tree share is passed over without a case conversion per byte.
+    const std::size_t same = static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
+        a.begin());
+    for (std::size_t i = same; i < n; ++i) {
         const int ca = std::tolower(static_cast<unsigned char>(a[i]));
         const int cb = std::tolower(static_cast<unsigned char>(b[i]));
         if (ca != cb)

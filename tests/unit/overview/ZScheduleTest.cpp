@@ -69,5 +69,30 @@ TEST(ZSchedule, IndexFindsWalksAndRemovesInListOrderWhateverTheOrderOfAdding) {
     EXPECT_FALSE(s.ScheduleNext({&b, nullptr})); // a directory gone is not looked at
 }
 
+TEST(ZSchedule, DirectoriesOrderWithoutCaseThenByLengthThenByBytes) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"/src/abc", "/src/abd", true},
+        {"/src/abd", "/src/abc", false},
+        {"/src/ABC", "/src/abd", true},
+        {"/src/abd", "/src/ABC", false},
+        {"/src/a_b", "/src/aB", true},
+        {"/src/aB", "/src/a_b", false}, // '_' < 'b', not < 'B'
+        {"/src", "/src/x", true},
+        {"/src/x", "/src", false},
+        {"/src/Abc", "/src/abc", true},
+        {"/src/abc", "/src/Abc", false}, // same but for case
+        {"/src/abc", "/src/abc", false},
+        {"", "/", true},
+        {"/usr/include/X11", "/usr/include/x11/extensions", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SchedulePathLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
 } // namespace
 } // namespace marlinde::test
