@@ -159,13 +159,33 @@ private:
     bool ScheduleDirectory(const std::string& arg, const std::string& path);
     // --recursive: the directory and every directory below it.
     bool ScheduleTree(const std::string& arg, const std::string& root, const SourceTree& tree);
+    // A directory to come read on a worker: its entries, as
+    // ZFileEntry::SearchDirectory gives them with ZOverview::kListingMask.
+    struct Listing {
+        std::string path;
+        std::vector<ZFileEntry> found;
+        int failed = 0;
+        bool done = false;
+    };
+    struct ListingJob {
+        std::shared_ptr<Listing> listing;
+        std::shared_ptr<PaginationWorkers::Batch> batch;
+        std::size_t item = 0;
+    };
     // The files of the directory `overview` shows that the run schedules,
-    // in order: 0, or the message id of a listing that failed.
-    int ListEntries(ZOverview& overview, const std::string& path,
-                    std::vector<ZFileEntry>& entries) const;
+    // in order: 0, or the message id of a listing that failed. From
+    // `listed` when it is given (its entries are taken).
+    int ListEntries(ZOverview& overview, const std::string& path, std::vector<ZFileEntry>& entries,
+                    Listing* listed = nullptr) const;
     // Looks at the directories to come while their turn has not come yet,
     // so that the workers have their files to paginate meanwhile.
     void LookAhead();
+    // Has the workers read the directories the look ahead comes to next, so
+    // that this thread does not list them (a stat per file) itself.
+    void ListAhead();
+    // The listing ListAhead had made of upcoming_[number], once done; null
+    // when there is none.
+    Listing* TakeListing(std::size_t number);
     bool ScheduleNamedFile(const std::string& arg, const std::string& path);
     // One entry of the current directory; false when the run must stop.
     bool ScheduleOne(const std::string& shown, const ZFileEntry& entry);
@@ -204,6 +224,10 @@ private:
     std::size_t turn_ = 0;
     std::size_t ahead_ = 0;
     std::deque<std::unique_ptr<DirectoryPreview>> previews_;
+    // By directory number, those ListAhead asked for: upcoming_[turn_,
+    // listedUpTo_) at most.
+    std::vector<ListingJob> listings_;
+    std::size_t listedUpTo_ = 0;
     bool failed_ = false; // a path could not be used
     int skipped_ = 0;     // files that could not be scheduled
 };
@@ -215,13 +239,18 @@ bool BatchRun::Schedule() {
     // the workers idle, their readers closed.
     struct Finish {
         std::deque<std::unique_ptr<DirectoryPreview>>& previews;
+        std::vector<ListingJob>& listings;
         PaginationWorkers* workers;
         ~Finish() {
             previews.clear();
+            for (ListingJob& job : listings)
+                if (job.batch)
+                    job.batch->Finish();
+            listings.clear();
             if (workers)
                 workers->CloseInputs();
         }
-    } finish{previews_, workers_.get()};
+    } finish{previews_, listings_, workers_.get()};
     std::vector<SourceTree> trees(cl_.paths.size());
     std::vector<bool> collected(cl_.paths.size(), false);
     if (workers_ && workers_->Count() > 1) {
@@ -263,15 +292,27 @@ bool BatchRun::Schedule() {
 }
 
 int BatchRun::ListEntries(ZOverview& overview, const std::string& path,
-                          std::vector<ZFileEntry>& entries) const {
+                          std::vector<ZFileEntry>& entries, Listing* listed) const {
     int failed = 0;
     if (cl_.all) {
-        failed = ZFileEntry::SearchDirectory(path, kAttrReadOnly | kAttrArchive, entries);
+        // A listing made ahead also holds the directories: they go below
+        // with everything else that is no file.
+        if (listed) {
+            failed = listed->failed;
+            entries = std::move(listed->found);
+        } else {
+            failed = ZFileEntry::SearchDirectory(path, kAttrReadOnly | kAttrArchive, entries);
+        }
         const bool byExtension = app_.groupByExtension() != 0;
         std::stable_sort(entries.begin(), entries.end(),
                          [byExtension](const ZFileEntry& a, const ZFileEntry& b) {
                              return FileListLess(a, b, byExtension);
                          });
+    } else if (listed) {
+        failed = listed->failed;
+        if (failed == 0)
+            overview.FillFileListFrom(std::move(listed->found));
+        entries = overview.fileList();
     } else {
         failed = overview.FillFileList();
         entries = overview.fileList();
@@ -293,15 +334,56 @@ void BatchRun::LookAhead() {
     for (const auto& preview : previews_)
         pending += preview->FilesPending();
     while (ahead_ < upcoming_.size() && pending < wanted && previews_.size() < 1024) {
+        ListAhead();
         const std::string& path = upcoming_[ahead_];
+        Listing* listed = TakeListing(ahead_);
         auto preview = std::make_unique<DirectoryPreview>(
             app_, path, *workers_, [&](ZOverview& overview, std::vector<ZFileEntry>& entries) {
-                return ListEntries(overview, path, entries);
+                return ListEntries(overview, path, entries, listed);
             });
+        if (listed)
+            listings_[ahead_] = ListingJob();
         pending += preview->Files();
         previews_.push_back(std::move(preview));
         ++ahead_;
     }
+}
+
+void BatchRun::ListAhead() {
+    // Read in runs, well before the look ahead comes to them: the workers
+    // take these before any file to paginate.
+    const std::size_t runLength = 4 * static_cast<std::size_t>(workers_->Count());
+    if (listedUpTo_ > ahead_ + runLength / 2 || listedUpTo_ >= upcoming_.size())
+        return;
+    listings_.resize(upcoming_.size());
+    const std::size_t from = std::max(listedUpTo_, ahead_);
+    const std::size_t to = std::min(upcoming_.size(), from + runLength);
+    std::vector<std::shared_ptr<Listing>> run;
+    for (std::size_t i = from; i < to; ++i) {
+        auto listing = std::make_shared<Listing>();
+        listing->path = upcoming_[i];
+        listings_[i].listing = listing;
+        listings_[i].item = i - from;
+        run.push_back(std::move(listing));
+    }
+    listedUpTo_ = to;
+    const auto batch = workers_->SubmitFirst(run.size(), [run](int, std::size_t i) {
+        Listing& listing = *run[i];
+        listing.failed =
+            ZFileEntry::SearchDirectory(listing.path, ZOverview::kListingMask, listing.found);
+        listing.done = true;
+    });
+    for (std::size_t i = from; i < to; ++i)
+        listings_[i].batch = batch;
+}
+
+BatchRun::Listing* BatchRun::TakeListing(std::size_t number) {
+    if (number >= listings_.size() || !listings_[number].listing)
+        return nullptr;
+    ListingJob& job = listings_[number];
+    job.batch->Wait(job.item);
+    // Kept until the preview made with it has listed.
+    return job.listing->done ? job.listing.get() : nullptr;
 }
 
 int BatchRun::MakeCurrent(const std::string& path) {
@@ -353,6 +435,7 @@ bool BatchRun::ScheduleDirectory(const std::string& arg, const std::string& path
             return go;
         },
         adopt ? preview.get() : nullptr);
+    std::fflush(stdout);
     return go;
 }
 
@@ -362,6 +445,7 @@ bool BatchRun::ScheduleTree(const std::string& arg, const std::string& root,
     auto shown = [&](const std::string& path) {
         return path.size() <= root.size() ? arg : JoinShown(arg, path.substr(root.size() + 1));
     };
+    std::fflush(stdout);
     for (const SourceTree::Skipped& s : tree.skipped) {
         if (s.hidden) {
             std::fprintf(stderr, "marlinde: skipped the hidden directory %s\n",
@@ -408,7 +492,9 @@ bool BatchRun::ScheduleOne(const std::string& shown, const ZFileEntry& entry) {
     const bool refusedBefore = prompts_.Refused();
     ZScheduledFile* file = nullptr;
     const ScheduleResult result = overview_->ScheduleFile(entry, &file);
-    return Scheduled(shown, entry, result, file, refusedBefore);
+    const bool go = Scheduled(shown, entry, result, file, refusedBefore);
+    std::fflush(stdout);
+    return go;
 }
 
 bool BatchRun::Scheduled(const std::string& shown, const ZFileEntry& entry, ScheduleResult result,
@@ -423,16 +509,17 @@ bool BatchRun::Scheduled(const std::string& shown, const ZFileEntry& entry, Sche
         // Not paginated: its print history's state, and why not instead of pages.
         std::printf("%s  %s  %s\n", shown.c_str(), TelltaleWord(telltale_.Status(entry)),
                     prompts_.LastText().c_str());
-        std::fflush(stdout);
     }
     // Stop when a question went unanswered; a skipped file lets the run go on.
     return !(prompts_.Refused() && !refusedBefore);
 }
 
 void BatchRun::StatusLine(const std::string& shown, const ZScheduledFile& file) {
+    // Not flushed line by line (a write per file): the stream goes out when
+    // its buffer fills, before anything is written to standard error, and
+    // when a directory is done.
     std::printf("%s  %s  %s\n", shown.c_str(), SelectionWord(ScheduledPrintSelection(file)),
                 ScheduledSelectionText(file).c_str());
-    std::fflush(stdout);
 }
 
 int BatchRun::Print() {

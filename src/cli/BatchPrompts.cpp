@@ -44,6 +44,7 @@ void BatchPrompts::Show(const std::string& text, const char* note) {
     lastText_ = text;
     // A name in a message may hold anything a file name can.
     const std::string shown = isatty(fileno(options_.err)) ? TerminalText(text) : text;
+    std::fflush(options_.out);
     if (note && *note)
         std::fprintf(options_.err, "marlinde: %s\n  (%s)\n", shown.c_str(), note);
     else
@@ -54,6 +55,7 @@ void BatchPrompts::Show(const std::string& text, const char* note) {
 PromptAnswer BatchPrompts::AskTerminal(const std::string& text, PromptButtons buttons) {
     lastText_ = text;
     const std::string shown = isatty(fileno(options_.err)) ? TerminalText(text) : text;
+    std::fflush(options_.out);
     for (;;) {
         std::fprintf(options_.err, "%s\n%s? ", shown.c_str(), Choices(buttons));
         std::fflush(options_.err);
@@ -153,6 +155,7 @@ bool BatchPrompts::AskCategory(CategoryRequest& request) {
     lastText_ = "the category of " + name +
                 " is not known: skipped (classify its extension in the windows first)";
     if (!options_.collectFileMessages) {
+        std::fflush(options_.out);
         std::fprintf(options_.err, "marlinde: %s\n", lastText_.c_str());
         std::fflush(options_.err);
     }

@@ -21,6 +21,9 @@ public:
         bool collectFileMessages = false;
         std::FILE* in = stdin;
         std::FILE* err = stderr;
+        // The listing's stream: what it holds is written out before anything
+        // goes to err, so that the two keep their order on one terminal or file.
+        std::FILE* out = stdout;
     };
 
     explicit BatchPrompts(Options options) : options_(options) {}

@@ -58,12 +58,26 @@ void PaginationWorkers::Run(std::size_t items, const std::function<void(int, std
 
 std::shared_ptr<PaginationWorkers::Batch>
 PaginationWorkers::Submit(std::size_t items, std::function<void(int, std::size_t)> work) {
+    return Queue(items, std::move(work), false);
+}
+
+std::shared_ptr<PaginationWorkers::Batch>
+PaginationWorkers::SubmitFirst(std::size_t items, std::function<void(int, std::size_t)> work) {
+    return Queue(items, std::move(work), true);
+}
+
+std::shared_ptr<PaginationWorkers::Batch>
+PaginationWorkers::Queue(std::size_t items, std::function<void(int, std::size_t)> work,
+                         bool first) {
     std::shared_ptr<Batch> batch(new Batch(*this, items, std::move(work)));
     if (items == 0)
         return batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(batch);
+        if (first)
+            queue_.push_front(batch);
+        else
+            queue_.push_back(batch);
     }
     WakeFor(items);
     return batch;

@@ -73,6 +73,10 @@ public:
     // tells when its items are done. Finish it before what the work uses goes.
     std::shared_ptr<Batch> Submit(std::size_t items,
                                   std::function<void(int worker, std::size_t item)> work);
+    // The same ahead of the work queued before: short work that the thread
+    // handing it out soon waits for.
+    std::shared_ptr<Batch> SubmitFirst(std::size_t items,
+                                       std::function<void(int worker, std::size_t item)> work);
 
     // How many threads the batch commands paginate on: MARLINDE_THREADS when
     // it is a number from 1 to 1024, else every core of the machine.
@@ -80,6 +84,8 @@ public:
 
 private:
     void Work(int worker);
+    std::shared_ptr<Batch>
+    Queue(std::size_t items, std::function<void(int worker, std::size_t item)> work, bool first);
     // Tells the sleeping workers that `items` more can be taken.
     void WakeFor(std::size_t items);
 

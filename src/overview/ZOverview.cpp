@@ -53,13 +53,20 @@ bool ZOverview::FilterShows(const ZFileEntry& entry, int fileDisplay,
 }
 
 int ZOverview::FillFileList() {
+    std::vector<ZFileEntry> found;
+    const int failed = ZFileEntry::SearchDirectory(directory_.Path(), kListingMask, found);
+    if (failed != 0) {
+        fileList_.clear();
+        filesShown_ = 0;
+        return failed;
+    }
+    FillFileListFrom(std::move(found));
+    return 0;
+}
+
+void ZOverview::FillFileListFrom(std::vector<ZFileEntry> found) {
     fileList_.clear();
     filesShown_ = 0;
-    std::vector<ZFileEntry> found;
-    const int failed = ZFileEntry::SearchDirectory(
-        directory_.Path(), kAttrReadOnly | kAttrDirectory | kAttrArchive, found);
-    if (failed != 0)
-        return failed;
     const int display = app_.fileDisplay();
     for (auto& entry : found) {
         if (!FilterShows(entry, display, app_.standardList(), app_.specialList()))
@@ -77,7 +84,6 @@ int ZOverview::FillFileList() {
                      [byExtension](const ZFileEntry& a, const ZFileEntry& b) {
                          return FileListLess(a, b, byExtension);
                      });
-    return 0;
 }
 
 ZScheduledFile* ZOverview::FindScheduledFile(const ZFileEntry& entry) const {

@@ -42,6 +42,10 @@ public:
     // Rebuilds the file list of the current directory. 0, or the message id
     // of a directory that cannot be read (the list is then empty).
     int FillFileList();
+    // The same from the directory's entries as a listing gave them (ZFileEntry::
+    // SearchDirectory with kListingMask), made elsewhere, on another thread say.
+    void FillFileListFrom(std::vector<ZFileEntry> found);
+    static constexpr unsigned kListingMask = kAttrReadOnly | kAttrDirectory | kAttrArchive;
     const std::vector<ZFileEntry>& fileList() const { return fileList_; }
     unsigned filesShown() const { return filesShown_; }
 

@@ -81,6 +81,10 @@ tree_run() {
     printf 'not a telltale file at all' >"$tree/h/marlinde.tta"
     run --status -r "$tree"
     printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status"
+    run --status --all -r "$tree"
+    printf '%s\n%s\n' "$out" "$err" | sed "s|$work|WORK|g" >"$dest/status-all"
+    # Both streams into one file: the damaged telltale's message in its place.
+    "$bin" --status -r "$tree" </dev/null 2>&1 | sed "s|$work|WORK|g" >"$dest/status-merged" || true
     run --stats -r "$tree"
     printf '%s\n' "$out" | grep -v '^Pagination time' >"$dest/stats"
     run --status "$tree/l" "$tree/a/b/c" "$tree/d" "$tree/h" "$tree/a"
@@ -107,6 +111,18 @@ tree_run 8
 check "the tree's status names every directory" \
     test "$(grep -c '^WORK/tree/.*  ' "$work/tree-1/status")" -ge 40
 check "the tree printed pages" test -s "$work/tree-1/print.txt"
+# What a directory's telltale message follows and precedes, both streams in one.
+in_place() { # file
+    local message
+    message=$(grep -n '^marlinde: .*WORK/tree/h' "$1" | head -1 | cut -d: -f1)
+    [ -n "$message" ] &&
+        [ "$(grep -n '^WORK/tree/g/' "$1" | tail -1 | cut -d: -f1)" -lt "$message" ] &&
+        [ "$(grep -n '^WORK/tree/i/' "$1" | head -1 | cut -d: -f1)" -gt "$message" ]
+}
+for threads in 1 8; do
+    check "the telltale message comes in its place ($threads threads)" \
+        in_place "$work/tree-$threads/status-merged"
+done
 for f in "$work"/tree-1/*; do
     f=${f##*/}
     check "the tree's $f is the same with 1 and 8 threads" cmp -s "$work/tree-1/$f" "$work/tree-8/$f"
