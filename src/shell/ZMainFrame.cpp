@@ -497,10 +497,14 @@ bool ZMainFrame::eventFilter(QObject* watched, QEvent* event) {
             swallowRelease_ = true;
             return true;
         }
-        // Pressing the maximised child's controls is a command to it.
-        if (InMenuBarControls(watched) && !ActiveWindowAllows()) {
-            controlsPressDropped_ = true;
-            return true;
+        // Pressing the maximised child's controls is a command to it. A
+        // double click whose first press was refused has had its message.
+        if (InMenuBarControls(watched)) {
+            if (event->type() == QEvent::MouseButtonDblClick && controlsPressDropped_)
+                return true;
+            controlsPressDropped_ = !ActiveWindowAllows();
+            if (controlsPressDropped_)
+                return true;
         }
         break;
     case QEvent::MouseButtonRelease:
@@ -509,11 +513,8 @@ bool ZMainFrame::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         // The refused press's release would still push the button.
-        if (controlsPressDropped_) {
-            controlsPressDropped_ = false;
-            if (InMenuBarControls(watched))
-                return true;
-        }
+        if (controlsPressDropped_ && InMenuBarControls(watched))
+            return true;
         break;
     default:
         break;

@@ -164,7 +164,8 @@ private:
     std::function<void(const std::string&)> openPathHook_;
     bool active_ = true;
     bool swallowRelease_ = false;
-    bool controlsPressDropped_ = false; // a refused press on the menu bar's child controls
+    bool controlsPressDropped_ =
+        false; // the last press on the menu bar's child controls was refused
     bool updating_ = false;
     bool released_ = false;
     bool destroying_ = false;

@@ -146,6 +146,12 @@ TEST(EditWindowFrame, ARangeInErrorHoldsTheMaximisedWindowsControlsAndTheWindowM
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(h.Messages().size(), ++asked);
+    // A double click there would close the window: refused, asked once.
+    DoubleClick(*systemMenu, systemMenu->rect().center());
+    EXPECT_FALSE(h.frame.isNull());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(h.Messages().size(), ++asked);
+    CaretOnTheError(range);
     for (int id : {ZMainFrame::kWindowCascade, ZMainFrame::kWindowTile}) {
         h.mainFrame->UpdateCommands();
         h.mainFrame->Action(id)->trigger();
