@@ -23,7 +23,7 @@ void PageList::Release() {
         ::operator delete(chunks_);
         chunks_ = next;
     }
-    spare_ = spareEnd_ = nullptr;
+    spare_ = nullptr;
     lastChunk_ = 0;
     made_ = 0;
     free_ = first_ = last_ = nullptr;
@@ -32,7 +32,7 @@ void PageList::Release() {
 
 bool PageList::Compact() {
     if (count_ == 0 || (chunks_ != nullptr && chunks_->next == nullptr && free_ == nullptr &&
-                        spare_ == spareEnd_ && lastChunk_ == count_)) {
+                        spare_ == ChunkEnd() && lastChunk_ == count_)) {
         return false;
     }
     void* memory = ::operator new(kChunkHeader + count_ * sizeof(Page), std::nothrow);
@@ -48,11 +48,11 @@ bool PageList::Compact() {
         copy->previous = i == 0 ? nullptr : &nodes[i - 1];
         copy->next = i + 1 == count_ ? nullptr : &nodes[i + 1];
     }
-    const std::size_t count = count_;
+    const std::uint32_t count = count_;
     Release();
     chunks_ = chunk;
-    lastChunk_ = static_cast<std::uint32_t>(count);
-    spare_ = spareEnd_ = nodes + count;
+    lastChunk_ = count;
+    spare_ = nodes + count;
     made_ = count_ = count;
     first_ = &nodes[0];
     last_ = &nodes[count - 1];
@@ -65,14 +65,15 @@ Page* PageList::NewPage(const Page* model) {
         p = free_;
         free_ = p->next;
     } else {
-        if (spare_ == spareEnd_) {
-            lastChunk_ = lastChunk_ == 0 ? 2 : std::min<std::uint32_t>(lastChunk_ * 2, 256);
-            void* memory = ::operator new(kChunkHeader + lastChunk_ * sizeof(Page));
+        if (spare_ == ChunkEnd()) {
+            const std::uint32_t nodes =
+                lastChunk_ == 0 ? 2 : std::min<std::uint32_t>(lastChunk_ * 2, 256);
+            void* memory = ::operator new(kChunkHeader + nodes * sizeof(Page));
+            lastChunk_ = nodes;
             auto* chunk = static_cast<Chunk*>(memory);
             chunk->next = chunks_;
             chunks_ = chunk;
             spare_ = reinterpret_cast<Page*>(static_cast<char*>(memory) + kChunkHeader);
-            spareEnd_ = spare_ + lastChunk_;
         }
         p = new (spare_++) Page{};
         ++made_;

@@ -47,15 +47,23 @@ private:
     static constexpr std::size_t kChunkHeader =
         (sizeof(Chunk) + alignof(Page) - 1) / alignof(Page) * alignof(Page);
 
-    Chunk* chunks_ = nullptr;     // the newest first
-    Page* spare_ = nullptr;       // the next node not yet made in the newest chunk
-    Page* spareEnd_ = nullptr;    // where that chunk ends
-    std::uint32_t lastChunk_ = 0; // nodes the newest chunk holds
-    std::size_t made_ = 0;        // nodes handed out from chunks
+    // The room after the newest chunk's last node.
+    Page* ChunkEnd() const {
+        return chunks_ == nullptr
+                   ? nullptr
+                   : reinterpret_cast<Page*>(reinterpret_cast<char*>(chunks_) + kChunkHeader) +
+                         lastChunk_;
+    }
+
+    Chunk* chunks_ = nullptr; // the newest first
+    Page* spare_ = nullptr;   // the next node not yet made in the newest chunk
     Page* free_ = nullptr;
     Page* first_ = nullptr;
     Page* last_ = nullptr;
-    std::size_t count_ = 0;
+    // Counts of one file's pages: a file has at most a few tens of thousands.
+    std::uint32_t lastChunk_ = 0; // nodes the newest chunk holds
+    std::uint32_t made_ = 0;      // nodes handed out from chunks
+    std::uint32_t count_ = 0;
 };
 
 } // namespace marlinde

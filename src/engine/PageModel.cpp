@@ -74,22 +74,21 @@ void PageModel::Reset(PageSource& source) {
     softBreaks_ = 0;
     cursor_ = Cursor{};
     textReady_ = false;
-    if (reading_)
-        reading_->cursor = Cursor{};
+    if (display_)
+        display_->readingCursor = Cursor{};
     accumulator_ = SignatureAccumulator{};
-    index_.clear();
+    index_.reset();
 }
 
 void PageModel::IndexPages() {
-    index_.clear();
-    if (pages_.Count() < kIndexedPages) {
-        index_.shrink_to_fit(); // a walk along a few pages costs no more
-        return;
-    }
-    index_.reserve(pages_.Count());
+    index_.reset();
+    if (pages_.Count() < kIndexedPages)
+        return; // a walk along a few pages costs no more
+    index_ = std::make_unique<std::vector<PageStartEntry>>();
+    index_->reserve(pages_.Count());
     uint32_t line = 0, sourceLines = 0;
     for (const Page* p = pages_.First(); p; p = p->next) {
-        index_.push_back({p, line, sourceLines});
+        index_->push_back({p, line, sourceLines});
         line += p->lines + 1;
         sourceLines += p->sourceLines;
     }
@@ -122,8 +121,8 @@ void PageModel::FitPages() {
         return;
     cursor_ = Cursor{};
     textReady_ = false;
-    if (reading_)
-        reading_->cursor = Cursor{};
+    if (display_)
+        display_->readingCursor = Cursor{};
     IndexPages();
 }
 
@@ -298,7 +297,7 @@ void PageModel::BuildTextPages(PageSource& source, Page* page) {
 const Page* PageModel::FindPage(uint32_t n, uint32_t* start) const {
     if (n >= totalLines_ || pages_.Empty())
         return nullptr;
-    if (index_.empty()) {
+    if (!index_) {
         uint32_t line = 0;
         for (const Page* p = pages_.First(); p; p = p->next) {
             const uint32_t next = line + p->lines + 1;
@@ -312,7 +311,7 @@ const Page* PageModel::FindPage(uint32_t n, uint32_t* start) const {
         return nullptr;
     }
     auto it =
-        std::upper_bound(index_.begin(), index_.end(), n,
+        std::upper_bound(index_->begin(), index_->end(), n,
                          [](uint32_t line, const PageStartEntry& e) { return line < e.line; });
     --it; // the first entry starts at line 0 <= n
     if (start)
@@ -446,7 +445,8 @@ uint32_t PageModel::SeekDisplayLine(PageSource& source, uint32_t n) {
 }
 
 void PageModel::BuildLineText(PageSource& source) {
-    text_.clear();
+    std::string& text = Text();
+    text.clear();
     drawKind_ = 2;
     const Cursor& c = cursor_;
     if (!c.page)
@@ -455,20 +455,20 @@ void PageModel::BuildLineText(PageSource& source) {
     switch (c.state) {
     case kContentsPageBreak:
     case kPageBreakLine:
-        text_ = TitleOf(c.page->topic);
+        text = TitleOf(c.page->topic);
         drawKind_ = 3;
         break;
     case kHeading: {
         const std::string_view heading = source.ContentsHeading();
         const long pad = (static_cast<long>(lineWidth) - static_cast<long>(heading.size())) / 2;
-        text_.assign(static_cast<std::size_t>(std::max(0L, pad)), ' ');
-        text_ += heading;
+        text.assign(static_cast<std::size_t>(std::max(0L, pad)), ' ');
+        text += heading;
         drawKind_ = 0;
         break;
     }
     case kIndexLine:
-        text_ = IndexLineText(TitleOf(c.indexNode), c.indexNumber.major,
-                              indexWidth_ > 0 ? indexWidth_ : lineWidth);
+        text = IndexLineText(TitleOf(c.indexNode), c.indexNumber.major,
+                             indexWidth_ > 0 ? indexWidth_ : lineWidth);
         drawKind_ = 0;
         break;
     case kTextLine: {
@@ -476,14 +476,14 @@ void PageModel::BuildLineText(PageSource& source) {
         context.topic = c.page->topic;
         context.pageHasContents = c.page->contentsLines > 0;
         context.fileHasContents = hasContents_;
-        drawKind_ = source.ReadDisplayLine(c.record, c.offset, context, text_);
+        drawKind_ = source.ReadDisplayLine(c.record, c.offset, context, text);
         // A comment closed and another opened at once ("*//*", "}{") leave
         // an empty code segment between them, which would read as the end
         // of the segments; the two comments are one comment segment.
-        DropEmptySegments(text_);
+        DropEmptySegments(text);
         // The line end and other controls never show.
-        while (!text_.empty() && static_cast<unsigned char>(text_.back()) < 32)
-            text_.pop_back();
+        while (!text.empty() && static_cast<unsigned char>(text.back()) < 32)
+            text.pop_back();
         break;
     }
     default:
@@ -497,16 +497,17 @@ int PageModel::NextDisplaySegment(PageSource& source, std::string& segment) {
         textReady_ = true;
         segmentAt_ = 0;
     }
-    if (segmentAt_ >= text_.size()) {
+    const std::string& text = Text();
+    if (segmentAt_ >= text.size()) {
         segment.clear();
         textReady_ = false;
         return drawKind_;
     }
-    std::size_t end = text_.find('\0', segmentAt_);
+    std::size_t end = text.find('\0', segmentAt_);
     if (end == std::string::npos)
-        end = text_.size();
-    segment.assign(text_, segmentAt_, end - segmentAt_);
-    segmentAt_ = end + 1;
+        end = text.size();
+    segment.assign(text, segmentAt_, end - segmentAt_);
+    segmentAt_ = static_cast<uint32_t>(end + 1);
     if (segment.empty())
         textReady_ = false;
     return drawKind_;
@@ -519,15 +520,14 @@ public:
     explicit ReadingCursor(PageModel& model)
         : model_(model), ready_(model.textReady_), drawKind_(model.drawKind_),
           segmentAt_(model.segmentAt_) {
-        if (!model_.reading_)
-            model_.reading_ = std::make_unique<Reading>();
-        std::swap(model_.cursor_, model_.reading_->cursor);
-        std::swap(model_.text_, model_.reading_->text);
+        std::string& text = model_.Text(); // makes the display's storage
+        std::swap(text, model_.display_->readingText);
+        std::swap(model_.cursor_, model_.display_->readingCursor);
         model_.textReady_ = false;
     }
     ~ReadingCursor() {
-        std::swap(model_.cursor_, model_.reading_->cursor);
-        std::swap(model_.text_, model_.reading_->text);
+        std::swap(model_.cursor_, model_.display_->readingCursor);
+        std::swap(model_.display_->text, model_.display_->readingText);
         model_.textReady_ = ready_;
         model_.drawKind_ = drawKind_;
         model_.segmentAt_ = segmentAt_;
@@ -539,7 +539,7 @@ private:
     PageModel& model_;
     bool ready_;
     int drawKind_;
-    std::size_t segmentAt_;
+    uint32_t segmentAt_;
 };
 
 uint32_t PageModel::ReadDisplayLine(PageSource& source, uint32_t n, DisplayLine& line) {
@@ -557,13 +557,14 @@ uint32_t PageModel::ReadDisplayLine(PageSource& source, uint32_t n, DisplayLine&
     }
     BuildLineText(source);
     // Segments as NextDisplaySegment gives them: the first empty one ends the line.
-    for (std::size_t at = 0; at < text_.size();) {
-        std::size_t end = text_.find('\0', at);
+    const std::string& text = display_->text;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\0', at);
         if (end == std::string::npos)
-            end = text_.size();
+            end = text.size();
         if (end == at)
             break;
-        line.segments.emplace_back(text_, at, end - at);
+        line.segments.emplace_back(text, at, end - at);
         at = end + 1;
     }
     line.drawKind = drawKind_;
@@ -662,14 +663,14 @@ uint32_t PageModel::SourceLineNumber(PageSource& source, uint32_t n) {
     if (p->contentsLines > 0 && index <= p->contentsLines)
         return 0; // the table of contents shows no source line
     uint32_t base = 0;
-    if (index_.empty()) {
+    if (!index_) {
         for (const Page* q = pages_.First(); q && q != p; q = q->next)
             base += q->sourceLines;
     } else {
         auto entry =
-            std::lower_bound(index_.begin(), index_.end(), start,
+            std::lower_bound(index_->begin(), index_->end(), start,
                              [](const PageStartEntry& e, uint32_t line) { return e.line < line; });
-        base = entry != index_.end() ? entry->sourceLinesBefore : 0;
+        base = entry != index_->end() ? entry->sourceLinesBefore : 0;
     }
     const uint32_t records = source.RecordCount();
     const uint32_t first = p->firstRecord;

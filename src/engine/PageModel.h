@@ -171,10 +171,11 @@ private:
     PageList pages_;
     uint32_t totalLines_ = 0;
     uint32_t contentsLines_ = 0;
-    bool hasContents_ = false;
     long softBreaks_ = 0;
     int indexWidth_ = 0;
     SignatureAccumulator accumulator_;
+    uint32_t segmentAt_ = 0; // of the current line's segments (see below)
+    bool hasContents_ = false;
     // Per page, in page order: the page, its page-break line and the source
     // lines of the pages before it, so that a line's page is found by a
     // binary search rather than a walk along the list. A file of fewer pages
@@ -185,7 +186,7 @@ private:
         uint32_t line;
         uint32_t sourceLinesBefore;
     };
-    std::vector<PageStartEntry> index_;
+    std::unique_ptr<std::vector<PageStartEntry>> index_;
 
     // The display cursor.
     struct Cursor {
@@ -200,21 +201,26 @@ private:
     };
     Cursor cursor_;
 
-    // The segments of the current line.
+    // The segments of the current line (their text in display_).
     bool textReady_ = false;
     int drawKind_ = 2;
-    std::string text_;
-    std::size_t segmentAt_ = 0;
 
     // The reading cursor of ReadDisplayLine, swapped in for the time of a
     // read, and the edit cursor's segments kept meanwhile.
     class ReadingCursor;
-    // Made by the first read: a file that is never shown keeps none.
-    struct Reading {
-        Cursor cursor;
-        std::string text;
+    // Made by the first line shown or read: a file that is never shown
+    // keeps none.
+    struct Display {
+        std::string text; // the current line's segments
+        Cursor readingCursor;
+        std::string readingText;
     };
-    std::unique_ptr<Reading> reading_;
+    std::unique_ptr<Display> display_;
+    std::string& Text() {
+        if (!display_)
+            display_ = std::make_unique<Display>();
+        return display_->text;
+    }
 };
 
 } // namespace marlinde

@@ -254,12 +254,19 @@ private:
     // holds no block part empty.
     void SettleScanStorage();
 
+    // The small members are grouped so that no padding lies between them:
+    // every scheduled file has one of these.
     PaginationContext& context_;
     // Shared by the files of one directory made one after the other.
     std::shared_ptr<const std::string> directory_;
     std::string name_;
     ExtensionAttributes attributes_;
     bool directoryWritable_ = true;
+    bool scannerDue_ = false;     // the scanner went after the scan (see facts_)
+    bool recordsSettled_ = false; // the scan is over: no more records
+    bool outOfMemory_ = false;
+    bool editsPending_ = false;              // a save failed and left the edits in memory
+    LineKind lastReadKind_ = LineKind::Code; // see lastReadAddress_
     mutable std::unique_ptr<Scanner> scanner_;
     // What the released scanner answered; scannerDue_: one is made again on demand.
     struct ScanFacts {
@@ -271,35 +278,30 @@ private:
         bool keepsInitialBlanks = false;
     };
     ScanFacts facts_;
-    bool scannerDue_ = false;
     BlockPool recordPool_;
     BlockPool nodePool_;
     RecordBlockTable recordBlocks_;
-    void* scanTail_ = nullptr;    // a piece of context_.blocks, see SettleScanStorage
-    bool recordsSettled_ = false; // the scan is over: no more records
-    int recordCount_ = 0;
+    void* scanTail_ = nullptr;         // a piece of context_.blocks, see SettleScanStorage
     LineRecord* recordNext_ = nullptr; // free records of the current block
     LineRecord* recordEnd_ = nullptr;
     PageBreak* firstBreak_ = nullptr;
     PageBreak* lastBreak_ = nullptr;
+    int recordCount_ = 0;
     PaginationOutcome status_;
     int lineCount_ = 0;
-    bool outOfMemory_ = false;
-    std::unique_ptr<std::string> alternatePath_; // none: the file itself (most files)
     std::uint32_t paginationTime_ = 0;
+    int printSelection_ = 17; // ChangedPages
+    std::uint32_t modificationTime_ = 0;
+    std::int32_t lastReadOffset_ = 0;            // see lastReadAddress_
+    std::unique_ptr<std::string> alternatePath_; // none: the file itself (most files)
     PageModel pages_;
     PageAccess pageAccess_{*this};
     StoredPagesLookup storedPages_;
-    int printSelection_ = 17; // ChangedPages
     FileIdentity paginatedIdentity_;
-    std::uint32_t modificationTime_ = 0;
-    bool editsPending_ = false; // a save failed and left the edits in memory
     FileDisplayLink* view_ = nullptr;
     // The line ReadLine read last (MarkerAllowedAfterCurrent looks back from it).
     // Its address finds its index, when it is one of this file's records.
     std::uintptr_t lastReadAddress_ = 0;
-    LineKind lastReadKind_ = LineKind::Code;
-    std::int32_t lastReadOffset_ = 0;
 };
 
 } // namespace marlinde
