@@ -8,12 +8,12 @@ namespace marlinde {
 
 namespace {
 char* LinkOf(char* block) {
-    char* next = nullptr;
-    std::memcpy(&next, block, sizeof next);
-    return next;
+    char* before = nullptr;
+    std::memcpy(&before, block, sizeof before);
+    return before;
 }
-void SetLink(char* block, char* next) {
-    std::memcpy(block, &next, sizeof next);
+void SetLink(char* block, char* before) {
+    std::memcpy(block, &before, sizeof before);
 }
 } // namespace
 
@@ -27,12 +27,7 @@ void* BlockPool::Allocate(std::size_t bytes, std::size_t alignment) {
         if (block == nullptr) {
             return nullptr;
         }
-        SetLink(block, nullptr);
-        if (current_ == nullptr) {
-            first_ = block;
-        } else {
-            SetLink(current_, block);
-        }
+        SetLink(block, current_);
         current_ = block;
         ++blocks_;
         start = 0;
@@ -44,40 +39,21 @@ void* BlockPool::Allocate(std::size_t bytes, std::size_t alignment) {
 }
 
 void BlockPool::Clear() {
-    char* block = first_;
-    while (block != nullptr) {
-        char* next = LinkOf(block);
-        allocator_->FreeBlock(block);
-        block = next;
+    while (current_ != nullptr) {
+        ReleaseLast();
     }
-    first_ = current_ = nullptr;
     used_ = 0;
-    blocks_ = 0;
 }
 
 void BlockPool::ReleaseLast() {
     if (current_ == nullptr) {
         return;
     }
-    char* before = nullptr;
-    for (char* block = first_; block != current_; block = LinkOf(block)) {
-        before = block;
-    }
+    char* before = LinkOf(current_);
     allocator_->FreeBlock(current_);
-    --blocks_;
-    if (before == nullptr) {
-        first_ = current_ = nullptr;
-        used_ = 0;
-        return;
-    }
-    SetLink(before, nullptr);
     current_ = before;
-    used_ = static_cast<std::uint16_t>(kSpace);
-}
-
-char* BlockPool::NextSpace(const char* space) {
-    char* next = LinkOf(const_cast<char*>(space) - kLinkSize);
-    return next == nullptr ? nullptr : next + kLinkSize;
+    --blocks_;
+    used_ = static_cast<std::uint16_t>(before == nullptr ? 0 : kSpace);
 }
 
 } // namespace marlinde

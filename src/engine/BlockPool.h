@@ -31,18 +31,12 @@ public:
     void ReleaseLast();
 
     int Blocks() const { return blocks_; }
-    // The first block's space, for visiting fixed-size items in order.
-    char* FirstSpace() const { return first_ == nullptr ? nullptr : first_ + kLinkSize; }
-    // The space of the block after the one whose space is `space`, or nullptr.
-    static char* NextSpace(const char* space);
-    // One past the last byte allocated so far (in the current block).
-    char* End() const { return current_ == nullptr ? nullptr : current_ + kLinkSize + used_; }
 
 private:
     BlockAllocator* allocator_;
-    char* first_ = nullptr;
+    // The newest block; each block's link leads to the one made before it.
     char* current_ = nullptr;
-    // Within one block's space (every file has two pools: kept small).
+    // Within the current block's space (every file has two pools: kept small).
     std::uint16_t used_ = 0;
     int blocks_ = 0;
 };

@@ -11,7 +11,7 @@ FileIdentity FileIdentity::Of(const struct stat& st) {
     id.inode = static_cast<std::uint64_t>(st.st_ino);
     id.size = static_cast<std::int64_t>(st.st_size);
     id.mtimeSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    id.mtimeNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    id.mtimeNanoseconds = static_cast<std::int32_t>(st.st_mtim.tv_nsec);
     return id;
 }
 

@@ -10,12 +10,12 @@ namespace marlinde {
 // name may come to stand for another file (a rename over it) or its content
 // may be rewritten in place (size and modification time change).
 struct FileIdentity {
-    bool valid = false;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t mtimeSeconds = 0;
-    std::int64_t mtimeNanoseconds = 0;
+    std::int32_t mtimeNanoseconds = 0; // below 10^9; with `valid`, no padding
+    bool valid = false;
 
     static FileIdentity Of(const struct stat& st);
     bool operator==(const FileIdentity&) const = default;

@@ -49,10 +49,19 @@ TEST(BlockPool, AllocationsFillBlocksAndTheWholePoolIsReleasedAtOnce) {
     EXPECT_EQ(pool.Blocks(), 1);
     char* next = static_cast<char*>(pool.Allocate(4, 4));
     EXPECT_EQ(pool.Blocks(), 2);
-    EXPECT_EQ(BlockPool::NextSpace(first), next);
-    EXPECT_EQ(pool.FirstSpace(), first);
+    EXPECT_NE(next, first + 4 * 254);
     // An allocation that does not fit the rest of a block starts a new one.
     pool.Allocate(1012);
+    EXPECT_EQ(pool.Blocks(), 3);
+    // The newest block goes back alone, and the one before counts as full
+    // from then on: nothing new lands on what it holds.
+    pool.ReleaseLast();
+    EXPECT_EQ(pool.Blocks(), 2);
+    EXPECT_EQ(allocator.FreeBlocks(), 14);
+    for (const std::size_t bytes : {std::size_t{4}, std::size_t{1012}}) {
+        const char* p = static_cast<char*>(pool.Allocate(bytes, 4));
+        EXPECT_TRUE(p < next || p >= next + BlockPool::kSpace);
+    }
     EXPECT_EQ(pool.Blocks(), 3);
     pool.Clear();
     EXPECT_EQ(pool.Blocks(), 0);
