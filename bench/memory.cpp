@@ -1,7 +1,8 @@
 // Heap held per line by the schedule, by the allocator's own count
 // (mallinfo2: bytes in use, its own overhead included): a directory of 4,000
-// small C files (1.4 M lines) and one file of 50,000 lines, scheduled as
-// --status schedules them. Counters: bytes_per_line and the line count.
+// small C files (1.4 M lines), one of 2,000 files of mixed lengths (20 to
+// 1,000 lines) and one file of 50,000 lines, scheduled as --status schedules
+// them. Counters: bytes_per_line and the line count.
 
 #include "BenchDirectory.h"
 
@@ -28,13 +29,15 @@ std::size_t HeapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
-// `files` C files of `lines` lines each, with a comment line now and then.
+// `files` C files of `lines` lines each (with `mixed`, of 20 to 1,000 lines
+// spread evenly in a fixed order), with a comment line now and then.
 class SourceDirectory : public BenchDirectory {
 public:
-    SourceDirectory(int files, int lines) {
+    SourceDirectory(int files, int lines, bool mixed = false) {
         for (int f = 0; f < files; ++f) {
             std::ofstream out(Source() + "/unit" + std::to_string(f) + ".c");
-            for (int i = 0; i < lines; ++i) {
+            const int count = mixed ? 20 + (f * 617) % 981 : lines;
+            for (int i = 0; i < count; ++i) {
                 if (i % 10 == 0)
                     out << "/* part " << i << " of the unit */\n";
                 else
@@ -44,9 +47,9 @@ public:
     }
 };
 
-void MeasureSchedule(benchmark::State& state, int files, int lines) {
+void MeasureSchedule(benchmark::State& state, int files, int lines, bool mixed = false) {
     using namespace marlinde;
-    SourceDirectory directory(files, lines);
+    SourceDirectory directory(files, lines, mixed);
     for (auto _ : state) {
         ScriptedPrompts prompts;
         ZApp app(directory.Profile(), prompts, [](int) {});
@@ -73,6 +76,11 @@ void BM_SmallFiles(benchmark::State& state) {
     MeasureSchedule(state, 4000, 350);
 }
 BENCHMARK(BM_SmallFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MixedFiles(benchmark::State& state) {
+    MeasureSchedule(state, 2000, 0, true);
+}
+BENCHMARK(BM_MixedFiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LargeFile(benchmark::State& state) {
     MeasureSchedule(state, 1, 50000);

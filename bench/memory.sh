@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Prints the heap the schedule holds per line (the allocator's own count) for
-# 4,000 small C files of 350 lines and for one file of 50,000 lines. Below
-# that of a small file lie two 1,024-byte pool blocks (its 1,400 bytes of
-# records need two) and its ZSourceFile: about 2.8 KB, 8 bytes per line.
+# 4,000 small C files of 350 lines, 2,000 files of 20 to 1,000 lines and one
+# file of 50,000 lines. A file of 350 lines holds one full record block, a
+# piece sized to the rest of its records and its page breaks, one chunk of
+# its pages, its ZSourceFile and its schedule entry: about 2.65 KB.
 # Usage: bench/memory.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,5 +14,6 @@ bin="${1:-$root/build}/bench/bench_memory"
     /"lines":/ { gsub(/,/, "", $2); lines[name] = $2 }
     END {
         printf "4,000 small files (%d lines): %.1f bytes per line\n", lines["BM_SmallFiles"], bpl["BM_SmallFiles"]
+        printf "2,000 files of mixed lengths (%d lines): %.1f bytes per line\n", lines["BM_MixedFiles"], bpl["BM_MixedFiles"]
         printf "one file (%d lines): %.1f bytes per line\n", lines["BM_LargeFile"], bpl["BM_LargeFile"]
     }'
