@@ -91,6 +91,7 @@ struct PageSpool::Writer {
     std::map<const FontFace*, std::vector<GlyphCode>> codes;
     bool ownText = true; // false once a page of key glyphs could not be read
     std::string content;
+    DrawnPage expanded; // the page being written, as glyph runs
     std::vector<std::pair<const FontFace*, unsigned>> pending;
     z_stream zip{};
     bool deflating = false;
@@ -149,13 +150,15 @@ struct PageSpool::Writer {
         return font;
     }
 
-    void Draw(const SpoolSheet& sheet, const DrawnPage& page) {
+    void Draw(const SpoolSheet& sheet, const DrawnPage& laidOut) {
         if (failed)
             return;
         if (cr == nullptr && !Open(sheet)) {
             failed = true;
             return;
         }
+        Expand(laidOut);
+        const DrawnPage& page = expanded;
         if (ownText && Learn(sheet, page)) {
             WriteOwn(sheet, page);
             return;
@@ -164,6 +167,45 @@ struct PageSpool::Writer {
             return;
         DrawWithCairo(page);
         drawn.push_back(PdfPagePlace{0, pages, false});
+    }
+
+    // The page's texts as glyph runs: the ASCII ones made glyphs here, off
+    // the layout's thread. Glyphs of one face and size gather into one run
+    // until another face or size is drawn: a run costs Cairo far more than a
+    // glyph.
+    void Expand(const DrawnPage& page) {
+        expanded.Clear();
+        std::vector<cairo_glyph_t>& glyphs = expanded.glyphs;
+        glyphs.reserve(page.bytes.size() + page.glyphs.size());
+        GlyphRun* run = nullptr;
+        auto add = [&](const FontFace* face, int pixels, const cairo_glyph_t& glyph) {
+            if (run == nullptr || run->face != face || run->pixels != pixels) {
+                expanded.runs.push_back(GlyphRun{face, pixels, glyphs.size(), 0});
+                run = &expanded.runs.back();
+            }
+            glyphs.push_back(glyph);
+            ++run->count;
+        };
+        for (const DrawnText& text : page.texts) {
+            if (text.ascii == nullptr) {
+                for (std::size_t r = text.first; r < text.first + text.count; ++r)
+                    for (const cairo_glyph_t& g : page.Of(page.runs[r]))
+                        add(page.runs[r].face, page.runs[r].pixels, g);
+                continue;
+            }
+            const AsciiGlyphs& ascii = *text.ascii;
+            std::int64_t at = 0;
+            for (std::size_t i = text.first; i < text.first + text.count; ++i) {
+                const AsciiGlyphs::Glyph& g =
+                    ascii.glyphs[static_cast<unsigned char>(page.bytes[i]) & 0x7F];
+                // A blank draws nothing: it only moves the next glyph on.
+                if (!g.blank)
+                    add(g.face, ascii.pixels,
+                        cairo_glyph_t{g.index, text.x + static_cast<double>(at) * (1.0 / 64),
+                                      text.baseline});
+                at += g.advance64;
+            }
+        }
     }
 
     GlyphCode& CodeOf(const FontFace* face, unsigned index) {
@@ -520,8 +562,7 @@ void PageSpool::Run(Writer& writer, int id) {
         space_.notify_one();
         for (DrawnPage& page : block.pages) {
             writer.Draw(sheet_, page);
-            page.runs.clear();
-            page.glyphs.clear();
+            page.Clear();
         }
         lock.lock();
         ++idle_;

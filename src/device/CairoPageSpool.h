@@ -1,11 +1,13 @@
 #pragma once
 
+#include "device/AsciiGlyphs.h"
 #include "device/PdfAssembly.h"
 
 #include <cairo.h>
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -25,14 +27,33 @@ struct GlyphRun {
     std::size_t first = 0, count = 0;
 };
 
-// A page as the layout drew it, its runs in drawing order, the glyphs at
+// A piece of a page's text in drawing order: `count` bytes of ASCII from
+// `first` of the page's bytes, at x on the baseline, that become glyphs on
+// the writer's thread; or (no `ascii`) `count` of the page's runs from
+// `first`, made glyphs by the layout.
+struct DrawnText {
+    const AsciiGlyphs* ascii = nullptr;
+    int x = 0;
+    double baseline = 0;
+    std::size_t first = 0, count = 0;
+};
+
+// A page as the layout drew it: its texts in drawing order, the glyphs at
 // device pixels of the printable area.
 struct DrawnPage {
+    std::vector<DrawnText> texts;
+    std::string bytes;
     std::vector<GlyphRun> runs;
     std::vector<cairo_glyph_t> glyphs;
 
     std::span<const cairo_glyph_t> Of(const GlyphRun& run) const {
         return std::span<const cairo_glyph_t>(glyphs).subspan(run.first, run.count);
+    }
+    void Clear() {
+        texts.clear();
+        bytes.clear();
+        runs.clear();
+        glyphs.clear();
     }
 };
 

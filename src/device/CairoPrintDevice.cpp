@@ -91,6 +91,7 @@ unsigned CairoPrintDevice::Writers() {
 
 void CairoPrintDevice::Close() {
     spool_.reset();
+    retired_.clear();
     page_.reset();
     inPage_ = false;
     pdf_.clear();
@@ -101,15 +102,14 @@ void CairoPrintDevice::Close() {
 }
 
 // A font as selected before: its face, size and metrics, and the glyphs of
-// the ASCII characters as they were first shaped in it.
+// the ASCII characters in it.
 struct CairoPrintDevice::Selection {
     DeviceFont font;
     FontFace* face = nullptr;
     int pixels = 0;
     FontMetrics metrics;
     int ascent = 0;
-    std::array<Glyph, 128> ascii{};
-    std::array<bool, 128> shaped{};
+    AsciiGlyphs ascii;
 };
 
 void CairoPrintDevice::SelectFont(const DeviceFont& font) {
@@ -121,8 +121,11 @@ void CairoPrintDevice::SelectFont(const DeviceFont& font) {
         if (known->font == font)
             selection_ = known.get();
     if (selection_ == nullptr) {
-        if (selections_.size() >= 32) // not a set a page uses over and over
+        if (selections_.size() >= 32) { // not a set a page uses over and over
+            if (spool_ != nullptr)
+                retired_.push_back(std::move(selections_.front()));
             selections_.erase(selections_.begin());
+        }
         auto made = std::make_unique<Selection>();
         made->font = font;
         made->face = fonts_.Face(font);
@@ -137,6 +140,14 @@ void CairoPrintDevice::SelectFont(const DeviceFont& font) {
         }
         selection_ = made.get();
         selections_.push_back(std::move(made));
+        // Whole before any page uses it: the writers read it on their threads.
+        face_ = selection_->face;
+        pixels_ = selection_->pixels;
+        selected_ = selection_->font;
+        selection_->ascii.pixels = pixels_;
+        if (face_ != nullptr)
+            for (char32_t c = 0; c < 128; ++c)
+                selection_->ascii.glyphs[c] = ShapeChar(c);
     }
     selected_ = selection_->font;
     face_ = selection_->face;
@@ -167,15 +178,6 @@ bool CairoPrintDevice::IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-const CairoPrintDevice::Glyph& CairoPrintDevice::AsciiGlyph(unsigned char c) const {
-    Selection& selection = *selection_;
-    if (!selection.shaped[c]) {
-        selection.ascii[c] = ShapeChar(c);
-        selection.shaped[c] = true;
-    }
-    return selection.ascii[c];
-}
-
 void CairoPrintDevice::Shape(std::string_view text, std::vector<Glyph>& glyphs) const {
     glyphs.clear();
     if (face_ == nullptr)
@@ -185,14 +187,14 @@ void CairoPrintDevice::Shape(std::string_view text, std::vector<Glyph>& glyphs) 
         return;
     }
     for (char byte : text)
-        glyphs.push_back(AsciiGlyph(static_cast<unsigned char>(byte)));
+        glyphs.push_back(selection_->ascii.glyphs[static_cast<unsigned char>(byte)]);
 }
 
 int CairoPrintDevice::TextExtent(std::string_view text) const {
     std::int64_t total = 0;
     if (face_ != nullptr && IsAscii(text)) {
         for (char byte : text)
-            total += AsciiGlyph(static_cast<unsigned char>(byte)).advance64;
+            total += selection_->ascii.glyphs[static_cast<unsigned char>(byte)].advance64;
         return Round64(total);
     }
     Shape(text, glyphs_);
@@ -227,41 +229,23 @@ void CairoPrintDevice::DrawText(int x, int y, std::string_view text) {
         return;
     const double baseline = static_cast<double>(y) + ascent_;
     DrawnPage& page = *page_;
-    GlyphRun* run = page.runs.empty() ? nullptr : &page.runs.back();
     std::int64_t at = 0;
     if (IsAscii(text)) {
-        // The common case, a line of ASCII, without a call or a check of
-        // room per glyph: the glyphs go straight into room made for them all.
-        std::vector<cairo_glyph_t>& glyphs = page.glyphs;
-        const std::size_t from = glyphs.size();
-        glyphs.resize(from + text.size());
-        cairo_glyph_t* out = glyphs.data() + from;
-        const FontFace* face = run != nullptr && run->pixels == pixels_ ? run->face : nullptr;
-        for (char byte : text) {
-            const Glyph& g = AsciiGlyph(static_cast<unsigned char>(byte));
-            if (!g.blank) {
-                if (g.face != face) {
-                    const auto first = static_cast<std::size_t>(out - glyphs.data());
-                    page.runs.push_back(GlyphRun{g.face, pixels_, first, 0});
-                    face = g.face;
-                }
-                *out++ = cairo_glyph_t{g.index, x + static_cast<double>(at) * (1.0 / 64), baseline};
-            }
-            at += g.advance64;
-        }
-        glyphs.resize(static_cast<std::size_t>(out - glyphs.data()));
-        if (!page.runs.empty())
-            page.runs.back().count = glyphs.size() - page.runs.back().first;
-        // A run that another started in this line ends where that one starts.
-        for (std::size_t r = page.runs.size() - 1; r > 0 && page.runs[r].first >= from; --r)
-            page.runs[r - 1].count = page.runs[r].first - page.runs[r - 1].first;
+        // The common case, a line of ASCII: its glyphs are made on the
+        // writer's thread.
+        page.texts.push_back(
+            DrawnText{&selection_->ascii, x, baseline, page.bytes.size(), text.size()});
+        page.bytes.append(text);
         return;
     }
+    const std::size_t firstRun = page.runs.size();
+    GlyphRun* run = nullptr;
     Shape(text, glyphs_);
     for (const Glyph& g : glyphs_) {
         Place(page, run, g, pixels_, x, at, baseline);
         at += g.advance64;
     }
+    page.texts.push_back(DrawnText{nullptr, x, baseline, firstRun, page.runs.size() - firstRun});
 }
 
 void CairoPrintDevice::SetTitle(std::string_view title) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/AsciiGlyphs.h"
 #include "device/PdfAssembly.h"
 #include "device/PdfDestination.h"
 #include "print/PrintDevice.h"
@@ -70,18 +71,12 @@ public:
     std::function<void(int id, const std::string& detail)> reportFailure;
 
 private:
-    struct Glyph {
-        FontFace* face;
-        unsigned index;
-        std::int64_t advance64;
-        bool blank; // the face's space: it draws nothing
-    };
+    using Glyph = AsciiGlyphs::Glyph;
     // The glyphs of a text in the selected font, a character the font lacks
     // taken from a face that has it.
     void Shape(std::string_view text, std::vector<Glyph>& glyphs) const;
     Glyph ShapeChar(char32_t c) const;
     static bool IsAscii(std::string_view text);
-    const Glyph& AsciiGlyph(unsigned char c) const;
     void Close();
 
     PaperLayout paper_;
@@ -91,6 +86,8 @@ private:
 
     struct Selection;
     std::vector<std::unique_ptr<Selection>> selections_;
+    // Let go while a document is open: its pages may still use them.
+    std::vector<std::unique_ptr<Selection>> retired_;
     Selection* selection_ = nullptr; // of selections_
     DeviceFont selected_;
     FontFace* face_ = nullptr;
