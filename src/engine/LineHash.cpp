@@ -28,20 +28,19 @@ constexpr TwoStepTable kTwoSteps{};
 
 LineHash HashLine(LineHashIndex& index, std::string_view text, bool flagA, bool flagB) {
     const PearsonTable& t = PearsonTable::Get();
-    LineHash result;
-    std::uint8_t* h = result.bytes.data();
-
     std::size_t end = text.size();
     while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 0x20)
         --end;
     int& k = index.k_;
+    // The chains' bytes in full-width registers: a byte xored into them is
+    // already a table index, with no step to widen it on the chain's wait.
+    unsigned a = 0;
+    unsigned b = 0;
     if (end > 0) {
         // From the last character to the first, alternating between the two
         // bytes: two independent chains, run side by side, the first taking
         // the bytes at end - 1, end - 3, ..., the second end - 2, end - 4, ...
         const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-        std::uint8_t a = 0;
-        std::uint8_t b = 0;
         std::size_t i = end;
         for (; i >= 4; i -= 4) {
             a = kTwoSteps.next[s[i - 3]][a ^ s[i - 1]];
@@ -55,20 +54,23 @@ LineHash HashLine(LineHashIndex& index, std::string_view text, bool flagA, bool 
         if (i == 1) {
             a = t[static_cast<std::uint8_t>(a ^ s[0])];
         }
-        h[0] = a;
-        h[1] = b;
         k = static_cast<int>(end & 1);
     }
     if (flagA) {
-        h[0] = t[static_cast<std::uint8_t>(h[0] ^ 1)];
-        h[1] = t[static_cast<std::uint8_t>(h[1] ^ 1)];
+        a = t[static_cast<std::uint8_t>(a ^ 1)];
+        b = t[static_cast<std::uint8_t>(b ^ 1)];
     }
     if (flagB) {
-        h[0] = t[static_cast<std::uint8_t>(h[0] ^ 2)];
-        h[1] = t[static_cast<std::uint8_t>(h[1] ^ 2)];
+        a = t[static_cast<std::uint8_t>(a ^ 2)];
+        b = t[static_cast<std::uint8_t>(b ^ 2)];
     }
-    h[k] = t[h[k]];
-    return result;
+    // The final step goes to the byte the index ends on (selected, not
+    // branched on: the index follows the parity of each line's length).
+    const bool second = k != 0;
+    const unsigned last = t[static_cast<std::uint8_t>(second ? b : a)];
+    a = second ? a : last;
+    b = second ? last : b;
+    return LineHash{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)}};
 }
 
 LineHash HashTitle(LineHashIndex& index, std::string_view title) {
