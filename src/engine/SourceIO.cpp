@@ -135,7 +135,13 @@ int SourceIO::OpenInput(const std::string& path) {
         return lock;
     }
     // Non-blocking so that a FIFO or device given as a source cannot hang us.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Opened in the directory just locked, by its name there: the file read
+    // is the one the lock keeps, and the path is not walked again per file.
+    const std::string::size_type slash = path.rfind('/');
+    const bool inLocked = dirFd_ >= 0 && slash != std::string::npos && slash + 1 < path.size();
+    int fd = inLocked ? openat(dirFd_, path.c_str() + slash + 1,
+                               O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)
+                      : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         int error = errno;
         UnlockDirectory();
