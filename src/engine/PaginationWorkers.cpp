@@ -47,13 +47,7 @@ void PaginationWorkers::CloseInputs() {
 void PaginationWorkers::Run(std::size_t items, const std::function<void(int, std::size_t)>& work) {
     if (items == 0)
         return;
-    std::shared_ptr<Batch> batch(new Batch(*this, items, work));
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_front(batch);
-    }
-    WakeFor(items);
-    batch->WaitAll();
+    Queue(items, work, true)->WaitAll();
 }
 
 std::shared_ptr<PaginationWorkers::Batch>
@@ -72,26 +66,21 @@ PaginationWorkers::Queue(std::size_t items, std::function<void(int, std::size_t)
     std::shared_ptr<Batch> batch(new Batch(*this, items, std::move(work)));
     if (items == 0)
         return batch;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (first)
             queue_.push_front(batch);
         else
             queue_.push_back(batch);
+        wake = sleeping_ > 0;
     }
-    WakeFor(items);
-    return batch;
-}
-
-void PaginationWorkers::WakeFor(std::size_t items) {
-    // A few items wake as many workers, not all of them: the others would
-    // only take the lock to find nothing left.
-    if (items >= contexts_.size()) {
-        wake_.notify_all();
-        return;
-    }
-    for (std::size_t i = 0; i < items; ++i)
+    // One worker is woken here; each one that takes an item wakes the next
+    // while more are left, so that the thread handing out the work does not
+    // pay for waking every worker (nor wakes any that would find nothing).
+    if (wake)
         wake_.notify_one();
+    return batch;
 }
 
 void PaginationWorkers::Batch::Wait(std::size_t item) {
@@ -120,7 +109,11 @@ std::size_t PaginationWorkers::Batch::Pending() {
 void PaginationWorkers::Work(int worker) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        while (!stopping_ && queue_.empty()) {
+            ++sleeping_;
+            wake_.wait(lock);
+            --sleeping_;
+        }
         if (stopping_)
             return;
         const std::shared_ptr<Batch> batch = queue_.front();
@@ -132,7 +125,10 @@ void PaginationWorkers::Work(int worker) {
         if (batch->next_ >= batch->items_)
             queue_.pop_front();
         ++batch->running_;
+        const bool wakeAnother = sleeping_ > 0 && !queue_.empty();
         lock.unlock();
+        if (wakeAnother)
+            wake_.notify_one();
         batch->work_(worker, item);
         lock.lock();
         --batch->running_;

@@ -86,8 +86,6 @@ private:
     void Work(int worker);
     std::shared_ptr<Batch>
     Queue(std::size_t items, std::function<void(int worker, std::size_t item)> work, bool first);
-    // Tells the sleeping workers that `items` more can be taken.
-    void WakeFor(std::size_t items);
 
     std::vector<std::unique_ptr<PaginationContext>> contexts_;
     std::vector<std::thread> threads_;
@@ -97,6 +95,7 @@ private:
     // Batches with items not yet handed out, the first one's first.
     std::deque<std::shared_ptr<Batch>> queue_;
     bool stopping_ = false;
+    int sleeping_ = 0; // workers waiting for work
 };
 
 } // namespace marlinde
