@@ -159,7 +159,7 @@ void ZEditView::SourceFileDestroyed() {
 }
 
 bool ZEditView::IsBreakLine(std::uint32_t n, int leastKind) {
-    if (file_->ReadDisplayLine(n, line_) == kNoDisplayLine)
+    if (file_->ReadDisplayLine(n, line_) != n) // beyond the end, or the reader busy
         return false;
     const bool breakLine =
         line_.state == PageModel::kPageBreakLine || line_.state == PageModel::kContentsPageBreak;
@@ -208,6 +208,7 @@ void ZEditView::resizeEvent(QResizeEvent* event) {
 }
 
 void ZEditView::Layout(int cx, int cy) {
+    shown_.clear(); // the lines may be others now
     clientHeight_ = cy;
     clientWidth_ = cx;
     linesPerScreen_ = static_cast<std::uint32_t>(std::max(0, cy / lineHeight_));
@@ -442,10 +443,17 @@ void ZEditView::paintEvent(QPaintEvent* event) {
     painter.fillRect(clip, Qt::white);
     if (clip.isEmpty() || busy_ || file_ == nullptr)
         return;
-    if (LoadDisplayText(*file_) != 0) {
+    // While a print holds the reader the lines come from what was read last.
+    if (const int opened = file_->LoadDisplayText();
+        opened != 0 && opened != ZSourceFile::kTextBusy) {
         busy_ = true; // inert from now on; it can still be closed
         return;
     }
+    // Only the screen's lines are kept.
+    const std::uint32_t below = Moved(top_, static_cast<int>(linesPerScreen_) + 1);
+    std::erase_if(shown_, [this, below](const auto& kept) {
+        return kept.first < top_ || kept.first > below;
+    });
     if (!clip.intersects(textRect_))
         return;
     const int from = std::max(clip.top(), textRect_.top()) - textRect_.top();
@@ -460,15 +468,25 @@ void ZEditView::paintEvent(QPaintEvent* event) {
 
 void ZEditView::DrawLine(QPainter& painter, std::uint32_t n) {
     // Read with a cursor of its own: painting never moves where edits work.
-    if (file_->ReadDisplayLine(n, line_) == kNoDisplayLine)
+    const std::uint32_t read = file_->ReadDisplayLine(n, line_);
+    if (read == kNoDisplayLine)
         return;
+    const DisplayLine* line = &line_;
+    if (read == ZSourceFile::kDisplayBusy) {
+        const auto kept = shown_.find(n);
+        if (kept == shown_.end())
+            return; // not on the screen before: blank paper until the reader is free
+        line = &kept->second;
+    } else {
+        shown_[n] = line_;
+    }
     QtLinePainter::Place place;
     place.left = textRect_.left();
     place.top = textRect_.top() + static_cast<int>(n - top_) * lineHeight_;
     place.lineWidth = lineWidth_;
     place.indexWidth = IndexWidth();
     place.suppressesHeader = file_->SuppressesHeader();
-    painter_.Draw(painter, line_, n == selected_, place);
+    painter_.Draw(painter, *line, n == selected_, place);
 }
 
 // Indicators ---------------------------------------------------------------
@@ -888,6 +906,7 @@ void ZEditView::PickUpWord(int column) {
 }
 
 void ZEditView::RefreshAfterEdit() {
+    shown_.clear();
     SetRedraw(true);
     if (rangeBar_ != nullptr) {
         rangeBar_->SwitchToAuto();
@@ -1239,12 +1258,9 @@ void ZEditView::OnShortcutCommand(int commandId) {
 }
 
 int LoadDisplayText(ZSourceFile& file) {
-    SourceIO& io = file.Context().sourceIO;
-    const bool held = io.ReadLockHeld();
-    const int error = file.LoadText();
-    if (!held)
-        io.DropReadLock();
-    return error;
+    const int result = file.LoadDisplayText();
+    // Held by a print or a scan in progress: the file is in use.
+    return result == ZSourceFile::kTextBusy ? Id(MessageId::SharingViolation) : result;
 }
 
 } // namespace marlinde

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -214,7 +215,10 @@ private:
     int wheelPixels_ = 0; // pixels not yet scrolled
     QString pageField_;
     QString sourceLine_;
-    DisplayLine line_;               // the line read last
+    DisplayLine line_; // the line read last
+    // The screen's lines as last painted, for a repaint while the reader is
+    // held by a print.
+    std::map<std::uint32_t, DisplayLine> shown_;
     std::uint32_t pickLine_ = kNone; // the line a click picks a word from
     LineProperties clicked_;         // the line of the last right-button click
     QPoint clickPoint_;
@@ -222,10 +226,11 @@ private:
 };
 
 // Opens the file's text for the window's display reads (0, or the message
-// id of the failure). Unless a read in progress holds it, the directory is
-// not left locked: a window open on a file keeps no telltale or source
-// write there waiting, this program's own (a file of another directory
-// than the one shown reads its record there) or another's.
+// id of the failure; SharingViolation while a print or a scan holds the
+// reader). Unless a read in progress holds it, the directory is not left
+// locked: a window open on a file keeps no telltale or source write there
+// waiting, this program's own (a file of another directory than the one
+// shown reads its record there) or another's.
 int LoadDisplayText(ZSourceFile& file);
 
 } // namespace marlinde

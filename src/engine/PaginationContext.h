@@ -24,12 +24,14 @@ struct PaginationContext {
     std::atomic<int> softPageBreaks = 0;
     UserPrompts* prompts = nullptr;      // none: questions are answered No
     ZEditHistory* editHistory = nullptr; // none: page-break edits are not recorded
-    bool busy = false;                   // a scan holds the reader and the scan state
+    bool busy = false;                   // a scan or a print holds the reader and the scan state
 };
 
-// Holds the reader and the scan state for one scan. A scope opened while
-// another is held does not enter: the call that opened it is re-entrant (from
-// inside the scan) and meets the instances as busy.
+// Holds the reader and the scan state for one scan, or for the print of one
+// file's pages. A scope opened while another is held does not enter: the
+// call that opened it is re-entrant (from inside the scan, or a window
+// repainting while the print's progress runs the event loop) and meets the
+// instances as busy.
 class PaginationBusy {
 public:
     explicit PaginationBusy(PaginationContext& context)

@@ -205,6 +205,18 @@ int ZSourceFile::LoadText() {
     return context_.sourceIO.OpenInput(alternatePath_ ? *alternatePath_ : Path());
 }
 
+int ZSourceFile::LoadDisplayText() {
+    const PaginationBusy busy(context_);
+    if (!busy.entered())
+        return kTextBusy;
+    SourceIO& io = context_.sourceIO;
+    const bool held = io.ReadLockHeld();
+    const int error = LoadText();
+    if (!held)
+        io.DropReadLock();
+    return error;
+}
+
 void ZSourceFile::Paginate() {
     if (!status_.Paginated()) {
         return;

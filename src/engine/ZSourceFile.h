@@ -62,6 +62,12 @@ public:
     void Paginate();
     void PrepareScan();
     int LoadText();
+    // LoadText for the display's reads. Unless a read in progress holds it,
+    // the directory is not left locked: a window open on a file keeps no
+    // telltale or source write there waiting, this program's own or another's.
+    // While a scan or a print holds the reader it is left alone: kTextBusy.
+    static constexpr int kTextBusy = -1;
+    int LoadDisplayText();
     void ReadAndScan();
     // Reads the text line of `record` at `offset` again and rescans it into
     // the scan state's line buffer; 0, or the message id when the file

@@ -97,4 +97,10 @@ std::string SourceFilePrintSource::Directory() const {
     return file_.Directory();
 }
 
+void SourceFilePrintSource::SetBeingPrinted(bool on) {
+    printing_.reset();
+    if (on)
+        printing_.emplace(file_.Context());
+}
+
 } // namespace marlinde

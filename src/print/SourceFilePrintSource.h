@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/PaginationContext.h"
 #include "print/PrintSource.h"
+
+#include <optional>
 
 namespace marlinde {
 
@@ -8,7 +11,9 @@ class ZSourceFile;
 
 // A paginated source file as the print engine reads it: the pages due for
 // printing, and each display line read again from disk and rescanned (the
-// file opened once per page).
+// file opened once per page). While its pages print it holds the reader: a
+// display read meanwhile (a window repainting while the progress runs the
+// event loop) meets it busy and cannot take the file's read lock away.
 class SourceFilePrintSource : public PrintSource {
 public:
     explicit SourceFilePrintSource(ZSourceFile& file);
@@ -32,6 +37,7 @@ public:
     std::string CurrentPageTitle() override;
     std::uint32_t IndexPageNumber() override;
     std::string Directory() const override;
+    void SetBeingPrinted(bool on) override;
 
 private:
     ZSourceFile& file_;
@@ -39,6 +45,7 @@ private:
     // The text was opened for the page being printed: the lines after its
     // first need not open it again.
     bool textOpenForPage_ = false;
+    std::optional<PaginationBusy> printing_;
 };
 
 } // namespace marlinde

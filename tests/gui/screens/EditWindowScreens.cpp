@@ -1,4 +1,5 @@
 #include "../EditViewHarness.h"
+#include "../PrintBesideWindowHarness.h"
 #include "ScreensSupport.h"
 
 #include <QPainter>
@@ -57,6 +58,29 @@ TEST(EditWindowScreens, ContextHelpOverThePageRangeBar) {
     p.end();
     QWhatsThis::hideText();
     Save(both, "edit-context-help");
+}
+
+// The editing window repainted while another file prints: it shows the
+// lines it read before, with the progress dialog over the main frame.
+TEST(EditWindowScreens, RepaintedWhileAnotherFilePrints) {
+    EditHarness h;
+    h.view().ScrollTo(h.file->ContentsLines() + 4);
+    h.viewport()->repaint(); // what the window last read: the whole screen
+    test::PrintBesideWindow print(h);
+    bool saved = false;
+    print.Print(true, [&](int page) {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (page != 1 || dialog == nullptr)
+            return;
+        h.viewport()->repaint();
+        QImage both = h.mainFrame->grab().toImage();
+        QPainter p(&both);
+        p.drawImage(h.mainFrame->mapFromGlobal(dialog->pos()), dialog->grab().toImage());
+        p.end();
+        Save(both, "edit-repainted-during-print");
+        saved = true;
+    });
+    EXPECT_TRUE(saved);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/ScanTestSupport.h"
 
 #include "print/HouseFonts.h"
+#include "print/PrintProgress.h"
 #include "print/PrintText.h"
 #include "print/RecordingPrintDevice.h"
 #include "print/SourceFilePrintSource.h"
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace marlinde {
 namespace {
@@ -30,16 +35,22 @@ struct Printed {
     std::map<int, std::vector<RecordingPrintDevice::DrawnText>> pages;
 };
 
-Printed PrintAll(ZSourceFile& file) {
+// `progress` and `prepare` (given the device before the print starts) stand
+// for the window that follows the print.
+Printed PrintAll(ZSourceFile& file, PrintProgress* progress = nullptr,
+                 const std::function<void(RecordingPrintDevice&)>& prepare = {}) {
     RecordingPrinterSource printer;
-    printer.make = [] {
+    printer.make = [&prepare] {
         auto d = std::make_unique<RecordingPrintDevice>(1200, 1600, 600);
         d->metricsFor = [](const DeviceFont&) { return FontMetrics{10, 24, 2}; };
+        if (prepare)
+            prepare(*d);
         return d;
     };
     PrintSetup setup;
     setup.printer = &printer;
     setup.fonts = DefaultPrintingFonts();
+    setup.progress = progress;
     SourceFilePrintSource source(file);
     auto job = BeginPrintJob(setup, 1, static_cast<unsigned>(source.PagesToPrint().size()));
     Printed printed;
@@ -145,6 +156,94 @@ TEST(SourceFilePrint, ContentsPageCarriesTheDisplayName) {
     EXPECT_EQ(printed.pages.at(3)[1].text, "Beta");
     // A line naming its topic is highlighted: the Bold font.
     EXPECT_EQ(FontsOf(printed).at("void Alpha(void)"), Font(FontId::Bold));
+}
+
+// Whether another process could take the directory to rewrite a file in it.
+bool DirectoryFree(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// A window open on another file repaints while the print's progress shows
+// and while pages spool (the event loop runs there): its display reads meet
+// the reader busy, the print keeps its read lock on the source's directory
+// from its first line to its last page, and the pages come out as printed
+// without the window. Afterwards the window reads its file again.
+TEST(SourceFilePrint, AWindowRepaintingDuringThePrintLeavesItsReaderAlone) {
+    TempDirectory printedDir;
+    TempDirectory shownDir;
+    printedDir.Write("sample.c", Fixture());
+    shownDir.Write("shown.c", "int shown;\n/* a comment */\nint more;\n");
+    PaginationContext context;
+    ExtensionAttributes attributes = MakeAttributes(2);
+    attributes.setLinesPerPage(30);
+    ZSourceFile file(context, printedDir.path(), "sample.c", attributes);
+    ZSourceFile shown(context, shownDir.path(), "shown.c", MakeAttributes(2));
+    file.Paginate();
+    shown.Paginate();
+    ASSERT_EQ(file.PaginationStatus(), PaginationResult::Paginated);
+    ASSERT_EQ(shown.PaginationStatus(), PaginationResult::Paginated);
+    auto ShownText = [&shown] {
+        std::vector<std::string> text;
+        DisplayLine line;
+        for (std::uint32_t n = 0; n < shown.TotalDisplayLines(); ++n) {
+            EXPECT_EQ(shown.ReadDisplayLine(n, line), n);
+            std::string joined;
+            for (const std::string& segment : line.segments)
+                joined += segment;
+            text.push_back(joined);
+        }
+        return text;
+    };
+    const std::vector<std::string> shownBefore = ShownText();
+    const Printed alone = PrintAll(file);
+    ASSERT_EQ(alone.result, PrintResult::Printed);
+    ASSERT_EQ(alone.pages.size(), 2u);
+
+    struct Repainting : PrintProgress {
+        ZSourceFile* shown = nullptr;
+        std::vector<int> opened;         // what each repaint's text open gave
+        std::vector<std::uint32_t> read; // what its line reads gave
+        bool pending = false;
+        void Repaint() {
+            opened.push_back(shown->LoadDisplayText());
+            DisplayLine line;
+            for (std::uint32_t n = 0; n < shown->TotalDisplayLines(); ++n)
+                read.push_back(shown->ReadDisplayLine(n, line));
+        }
+        void Open() override {}
+        void Show(std::string_view, std::string_view) override { Repaint(); }
+        void Close() override {}
+        bool Cancelled() const override { return false; }
+        bool DispatchWaitingEvent() override {
+            pending = !pending; // one event waits at each check
+            if (pending)
+                Repaint();
+            return pending;
+        }
+    } progress;
+    progress.shown = &shown;
+    std::vector<bool> freeAtPageEnds;
+    const Printed printed = PrintAll(file, &progress, [&](RecordingPrintDevice& device) {
+        device.onEndPage = [&](int) { freeAtPageEnds.push_back(DirectoryFree(printedDir.path())); };
+        device.afterEndPage = [&](int) {
+            freeAtPageEnds.push_back(DirectoryFree(printedDir.path()));
+        };
+    });
+    ASSERT_EQ(printed.result, PrintResult::Printed);
+    EXPECT_EQ(freeAtPageEnds, std::vector<bool>(4, false));
+    ASSERT_EQ(printed.pages.size(), 2u);
+    for (int page : {1, 2})
+        EXPECT_EQ(Rows(printed.pages.at(page)), Rows(alone.pages.at(page))) << "page " << page;
+
+    ASSERT_EQ(progress.opened.size(), 4u); // each page's progress line and spooling
+    EXPECT_EQ(progress.opened, std::vector<int>(4, ZSourceFile::kTextBusy));
+    EXPECT_EQ(progress.read,
+              std::vector<std::uint32_t>(progress.read.size(), ZSourceFile::kDisplayBusy));
+    EXPECT_EQ(shown.LoadDisplayText(), 0);
+    EXPECT_EQ(ShownText(), shownBefore);
 }
 
 } // namespace
