@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,6 +43,12 @@ std::vector<std::filesystem::path> BenchFiles() {
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void PrintToPdf(benchmark::State& state) {
@@ -77,6 +84,9 @@ void PrintToPdf(benchmark::State& state) {
     marlinde::PrintSetup setup;
     setup.printer = &printer;
     setup.fonts = marlinde::DefaultPrintingFonts();
+    // The thread that lays the pages out (this one) is the bound while the
+    // writers keep up: its own CPU time is counted apart.
+    const double layoutStart = ThreadSeconds();
     for (auto _ : state) {
         auto job = marlinde::BeginPrintJob(setup, static_cast<unsigned>(sources.size()), pages);
         for (auto& source : sources) {
@@ -86,6 +96,8 @@ void PrintToPdf(benchmark::State& state) {
             }
         }
     }
+    state.counters["layout_thread_ms"] = benchmark::Counter((ThreadSeconds() - layoutStart) * 1000,
+                                                            benchmark::Counter::kAvgIterations);
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(dir / "bench.pdf", ec);
     state.counters["megabytes"] = ec ? 0.0 : static_cast<double>(bytes) / 1e6;

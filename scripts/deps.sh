@@ -18,7 +18,7 @@ marlinde_install() {
 }
 
 MARLINDE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6printsupport6 qt6-svg-dev
-    libgl-dev fonts-liberation fonts-dejavu-core libcairo2-dev libcups2-dev zlib1g-dev)
+    libgl-dev fonts-liberation fonts-dejavu-core libcairo2-dev libcups2-dev zlib1g-dev libdeflate-dev)
 MARLINDE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils qpdf cups
     printer-driver-cups-pdf strace acl attr
     # the Debian package test: cpack with dpkg-shlibdeps, man, metainfo and desktop entry checks

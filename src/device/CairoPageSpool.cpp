@@ -7,7 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <charconv>
 #include <cmath>
@@ -57,10 +57,10 @@ void AppendInteger(std::string& out, long value) {
 constexpr int kKeyPixels = 20;
 constexpr int kKeyLine = 40;
 
-// The fastest deflate: a page's text still shrinks to about a third, and
-// the slower levels cost more than everything else a page takes.
-constexpr int kDeflateLevel = Z_BEST_SPEED;
-constexpr int kDeflateStrategy = Z_DEFAULT_STRATEGY;
+// libdeflate's fastest level: a page's text still shrinks to about a third
+// (smaller than zlib's fastest, in less time), and the slower levels cost
+// more than everything else a page takes.
+constexpr int kDeflateLevel = 1;
 
 // How the text of a page is written without Cairo: for each glyph of a face,
 // the font resource Cairo put it in and its code there, learnt from a page
@@ -93,16 +93,15 @@ struct PageSpool::Writer {
     std::string content;
     DrawnPage expanded; // the page being written, as glyph runs
     std::vector<std::pair<const FontFace*, unsigned>> pending;
-    z_stream zip{};
-    bool deflating = false;
+    libdeflate_compressor* zip = nullptr;
     bool failed = false;
     bool closed = false;
     bool closedOk = false;
 
     ~Writer() {
         Finished();
-        if (deflating)
-            deflateEnd(&zip);
+        if (zip != nullptr)
+            libdeflate_free_compressor(zip);
     }
 
     // Finishes the part once; false when Cairo failed on it.
@@ -417,25 +416,15 @@ struct PageSpool::Writer {
         drawn.push_back(PdfPagePlace{0, static_cast<int>(text.pages.size()), true});
     }
 
-    // One deflater for the part, reset for each page: setting one up costs
-    // more than a page's text.
+    // One compressor for the part: setting one up costs more than a page.
     bool Deflate(const std::string& in, std::string& out) {
-        if (!deflating) {
-            if (deflateInit2(&zip, kDeflateLevel, Z_DEFLATED, 15, 8, kDeflateStrategy) != Z_OK)
-                return false;
-            deflating = true;
-        } else if (deflateReset(&zip) != Z_OK) {
+        if (zip == nullptr && (zip = libdeflate_alloc_compressor(kDeflateLevel)) == nullptr)
             return false;
-        }
-        out.resize(deflateBound(&zip, static_cast<uLong>(in.size())));
-        zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        zip.avail_in = static_cast<uInt>(in.size());
-        zip.next_out = reinterpret_cast<Bytef*>(out.data());
-        zip.avail_out = static_cast<uInt>(out.size());
-        if (deflate(&zip, Z_FINISH) != Z_STREAM_END)
-            return false;
-        out.resize(out.size() - zip.avail_out);
-        return true;
+        out.resize(libdeflate_zlib_compress_bound(zip, in.size()));
+        const std::size_t size =
+            libdeflate_zlib_compress(zip, in.data(), in.size(), out.data(), out.size());
+        out.resize(size);
+        return size > 0;
     }
 
     void DrawWithCairo(const DrawnPage& page) {
