@@ -56,6 +56,7 @@ public:
     int HelpContextAt(const QPoint& globalPos) const override {
         return HelpHitTest(mapFromGlobal(globalPos));
     }
+    int WindowHelpContext() const override { return kWindowHelp; }
     static constexpr int kWindowHelp = 0x20002;
     // The menus (menu 2) the main frame shows while this window is active.
     void SetMenus(QList<QMenu*> menus) { menus_ = std::move(menus); }

@@ -815,6 +815,10 @@ void ZOverView::OpenPath(const std::string& given) {
         BringToFront();
 }
 
+int ZOverView::WindowHelpContext() const {
+    return kOverviewHelp;
+}
+
 int ZOverView::HelpHitTest(const QPoint& point) const {
     for (QWidget* control : controls_) {
         if (!control->isVisible() || control == filterGroup_)

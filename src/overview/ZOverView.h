@@ -77,6 +77,7 @@ public:
     int HelpContextAt(const QPoint& globalPos) const override {
         return HelpHitTest(mapFromGlobal(globalPos));
     }
+    int WindowHelpContext() const override;
 
     // ZOverviewLink.
     void OpenPath(const std::string& text) override;

@@ -59,6 +59,9 @@ public:
     // Context help (Shift+F1, then a click): the help context of the point
     // (global coordinates) of this window, 0 to leave it to the widget.
     virtual int HelpContextAt(const QPoint& /*globalPos*/) const { return 0; }
+    // The window's own help context: what F1 shows when the focus is on
+    // nothing that answers one of its own.
+    virtual int WindowHelpContext() const { return 0; }
 };
 
 // What the frame asks of the directory overview. The overview window

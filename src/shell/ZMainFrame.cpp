@@ -560,9 +560,18 @@ bool ZMainFrame::ShowContextHelp(QWidget* widget, const QHelpEvent& event) {
 }
 
 void ZMainFrame::ShowHelpOnTask() {
-    // The prompt of what has the focus, else of the active window.
+    // The topic of what has the focus, by the numbers context help answers
+    // for it, else the active window's own.
     QWidget* focus = QApplication::focusWidget();
-    QString text;
+    int context = 0;
+    if (focus != nullptr && OwnsWidget(focus))
+        context = HelpContextAt(focus, focus->mapToGlobal(focus->rect().center()));
+    if (context == 0)
+        if (const ZFrameChild* active = ActiveChild(); active && active->WindowHelpContext())
+            context = ZApp::HelpContext(active->WindowHelpContext(), active->IsOverview());
+    const std::string topic = context != 0 ? HelpTopicText(context) : std::string();
+    QString text = QString::fromStdString(topic);
+    // Without a topic, what the widget or the window says of itself.
     for (QWidget* w = focus; w && text.isEmpty(); w = w->parentWidget())
         text = w->whatsThis();
     if (text.isEmpty())
@@ -574,6 +583,8 @@ void ZMainFrame::ShowHelpOnTask() {
                               "for help on it.");
     QWidget* at = focus ? focus : this;
     QWhatsThis::showText(at->mapToGlobal(at->rect().center()), text, at);
+    if (!topic.empty())
+        emit helpShown(context);
 }
 
 } // namespace marlinde

@@ -114,7 +114,7 @@ public:
     int HelpContextAt(QWidget* widget, const QPoint& globalPos) const;
 
 signals:
-    // Context help showed the topic of `context`.
+    // Context help or F1 showed the topic of `context`.
     void helpShown(int context);
 
 protected:

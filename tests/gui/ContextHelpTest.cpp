@@ -3,8 +3,10 @@
 #include "app/HelpTopics.h"
 #include "editing/ZPageRangeBar.h"
 #include "editing/ZScrollerBar.h"
+#include "editing/ZTitleBar.h"
 #include "shell/ZDisplayBar.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -83,6 +85,70 @@ TEST(ContextHelp, TheWindowUnderThePointAnswersItsHelpContext) {
     };
     for (const HelpPoint& p : editing)
         EXPECT_EQ(ClickForHelp(frame, p), p.context) << p.where;
+}
+
+// F1 with the focus on `focus` (none: on nothing): the topic shown, -1 when
+// none was.
+int PressF1(ZMainFrame& frame, QWidget* focus) {
+    QApplication::setActiveWindow(&frame); // the last topic shown took it
+    if (focus != nullptr) {
+        focus->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+    } else if (QWidget* had = QApplication::focusWidget()) {
+        had->clearFocus();
+    }
+    QSignalSpy shown(&frame, &ZMainFrame::helpShown);
+    frame.UpdateCommands();
+    QTest::keyClick(focus != nullptr ? focus : &frame, Qt::Key_F1);
+    QWhatsThis::hideText();
+    return shown.count() == 1 ? shown.at(0).at(0).toInt() : -1;
+}
+
+// F1 shows the topic of the focused control by the numbers context help
+// answers for it (the overview's lists and buttons, the editing window's
+// view, page range and title boxes), and with the focus on nothing of a
+// window's own the active window's topic.
+TEST(ContextHelp, F1ShowsTheTopicOfTheFocusedControlOrTheActiveWindow) {
+    SoftPageWindows w;
+    ZMainFrame& frame = *w.frame;
+    ZOverView& over = *w.overview->view();
+    over.openFileDisplay(*w.File("a.c"));
+    ZEditFrame* edit = w.Active();
+    ASSERT_NE(edit, nullptr);
+    edit->resize(600, 400);
+    QApplication::processEvents();
+    QTest::qWait(20);
+    // A page break begun on a text line: the title box has the focus.
+    ZEditView& view = *edit->view();
+    view.ScrollTo(view.file()->ContentsLines() + 3);
+    QTest::mouseClick(
+        view.viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(view.characterWidth() * 3, view.textRect().top() + view.lineHeight() * 3 / 2));
+    QTest::keyClick(&view, Qt::Key_Insert);
+    ASSERT_TRUE(view.editing());
+    QLineEdit* title = edit->titleBar()->editBox();
+    EXPECT_EQ(PressF1(frame, title), 0x50000 + 106) << "title box";
+    QTest::keyClick(title, Qt::Key_Escape);
+    ASSERT_FALSE(view.editing());
+    EXPECT_EQ(PressF1(frame, &view), ZEditFrame::kWindowHelp) << "editing view";
+    EXPECT_EQ(PressF1(frame, edit->pageRangeBar()->editBox()), 0x50000 + 105) << "page range box";
+    EXPECT_EQ(PressF1(frame, nullptr), ZEditFrame::kWindowHelp) << "editing window, no focus";
+
+    w.frame->mdiArea()->setActiveSubWindow(w.overview);
+    QWidget* refresh = over.findChild<QWidget*>(QStringLiteral("ctl35004"));
+    struct Focused {
+        const char* where;
+        QWidget* widget;
+        int context;
+    };
+    const std::vector<Focused> overview = {
+        {"file list", over.fileList(), 0x10000 + 1023},
+        {"schedule list", over.scheduleList(), 0x10000 + 1024},
+        {"Refresh", refresh, 0x10000 + 35004},
+        {"overview, no focus", nullptr, 0x20003},
+    };
+    for (const Focused& f : overview)
+        EXPECT_EQ(PressF1(frame, f.widget), f.context) << f.where;
 }
 
 // Every number a window answers has a topic to show.

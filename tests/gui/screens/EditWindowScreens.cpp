@@ -60,6 +60,29 @@ TEST(EditWindowScreens, ContextHelpOverThePageRangeBar) {
     Save(both, "edit-context-help");
 }
 
+// F1 with the caret in the page range box: that box's topic beside it.
+TEST(EditWindowScreens, HelpOnTheFocusedPageRangeBox) {
+    EditHarness h;
+    h.ActivateEditWindow();
+    QApplication::processEvents();
+    QLineEdit* range = h.frame->pageRangeBar()->editBox();
+    range->setFocus();
+    h.mainFrame->UpdateCommands();
+    QTest::keyClick(range, Qt::Key_F1);
+    QApplication::processEvents();
+    QWidget* bubble = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QWhatsThat"))
+            bubble = w;
+    ASSERT_NE(bubble, nullptr);
+    QImage both = h.mainFrame->grab().toImage();
+    QPainter p(&both);
+    p.drawImage(h.mainFrame->mapFromGlobal(bubble->pos()), bubble->grab().toImage());
+    p.end();
+    QWhatsThis::hideText();
+    Save(both, "edit-f1-page-range-box");
+}
+
 // The editing window repainted while another file prints: it shows the
 // lines it read before, with the progress dialog over the main frame.
 TEST(EditWindowScreens, RepaintedWhileAnotherFilePrints) {
