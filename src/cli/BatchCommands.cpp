@@ -7,6 +7,7 @@
 #include "cli/BatchPrompts.h"
 #include "cli/CliMain.h"
 #include "cli/CommandLine.h"
+#include "cli/PrintOutput.h"
 #include "cli/SourceTree.h"
 #include "device/CairoPrinterSource.h"
 #include "device/CupsDestination.h"
@@ -528,6 +529,17 @@ int BatchRun::Print() {
         std::puts("Nothing to print: no file was scheduled.");
         return ExitStatus(true);
     }
+    // The PDF takes its name by a rename: over a source of the run or its
+    // telltale file it would take the user's text or the print history.
+    if (!cl_.output.empty())
+        if (const std::string input = InputReplacedBy(schedule, AbsolutePath(cl_.output));
+            !input.empty()) {
+            std::fprintf(stderr,
+                         "marlinde: --output %s would replace %s, which this run reads; nothing "
+                         "was printed (give the PDF another name)\n",
+                         cl_.output.c_str(), input.c_str());
+            return 1;
+        }
     const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
     const std::unique_ptr<PrinterSource> printer =
         printers_(cl_.output.empty() ? std::string() : AbsolutePath(cl_.output));
