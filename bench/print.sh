@@ -20,9 +20,8 @@ runs=3
 
 echo "files: ${#files[@]} headers of /usr/include"
 "$build/bench/bench_print" --benchmark_min_time=2 --benchmark_format=json >"$work/bench.json"
-ours=$(python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"][0]; print(b["pages_per_second"], int(b["pages"]))' "$work/bench.json")
-ours_rate=${ours% *}
-ours_pages=${ours#* }
+ours=$(python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"][0]; print(b["pages_per_second"], int(b["pages"]), b["layout_thread_ms"], b["cpu_time"])' "$work/bench.json")
+read -r ours_rate ours_pages layout_ms cpu_ms <<<"$ours"
 
 # enscript: Courier 10 points (80 columns fit), 63 lines per page, a header line.
 enscript_args=(-q -L 63 -f Courier10 -F Helvetica-Bold9 --header='$n||Page $% of $=' -M A4)
@@ -39,11 +38,13 @@ seconds() { # seconds for one run of the command, the mean of $runs
 ps_time=$(seconds enscript "${enscript_args[@]}" -o "$work/e.ps" "${files[@]}")
 pdf_time=$(seconds bash -c 'enscript "$@" -o - | ps2pdf - "'"$work"'/e.pdf"' x "${enscript_args[@]}" "${files[@]}")
 
-python3 - "$ours_rate" "$ours_pages" "$their_pages" "$ps_time" "$pdf_time" <<'PY'
+python3 - "$ours_rate" "$ours_pages" "$their_pages" "$ps_time" "$pdf_time" "$layout_ms" "$cpu_ms" <<'PY'
 import sys
-ours, our_pages, their_pages, ps, pdf = map(float, sys.argv[1:])
+ours, our_pages, their_pages, ps, pdf, layout, cpu = map(float, sys.argv[1:])
 ps_rate, pdf_rate = their_pages / ps, their_pages / pdf
 print(f"marlinde to PDF:        {ours:9.1f} pages/s ({int(our_pages)} pages, fonts embedded)")
+print(f"  CPU per run: {cpu:.1f} ms in all, {layout:.1f} ms of it the layout thread"
+      f" (alone it allows {our_pages / layout * 1000:.0f} pages/s)")
 print(f"enscript to PostScript: {ps_rate:9.1f} pages/s ({int(their_pages)} pages)")
 print(f"enscript | ps2pdf:      {pdf_rate:9.1f} pages/s")
 print(f"ratio marlinde / enscript:          {ours / ps_rate:.2f}  (goal: at least 1)")
