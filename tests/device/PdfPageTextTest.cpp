@@ -1,11 +1,15 @@
 #include "../unit/engine/ScanTestSupport.h"
 
+#include "device/CairoFonts.h"
+#include "device/CairoPageSpool.h"
 #include "device/CairoPrinterSource.h"
 #include "device/PdfAssembly.h"
 #include "print/HouseFonts.h"
 #include "print/SourceFilePrintSource.h"
 #include "print/ZPrintJob.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -200,6 +204,69 @@ TEST(PdfPageText, PagesWrittenBesideAPartJoinInTheirPlaces) {
         EXPECT_FALSE(AssemblePdf({part}, c.texts, c.places, {}, {}, "x", out)) << c.what;
         EXPECT_EQ(out, "kept") << c.what;
     }
+}
+
+// Pages with a made-up slant are Cairo's to draw, the others the writers'
+// own: mixed in the parts of several writers, every page keeps its place.
+TEST(PdfPageText, PagesCairoDrawsAndOwnPagesKeepTheirOrder) {
+    const std::string file =
+        CairoFonts::Shared().FileOf(DeviceFont{"Liberation Mono", -166, 400, false});
+    ASSERT_FALSE(file.empty());
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    auto open = [&](bool slant) {
+        FT_Face face = nullptr;
+        EXPECT_EQ(FT_New_Face(library, file.c_str(), 0, &face), 0);
+        return std::make_unique<FontFace>(face, FaceSource{file, 0, false, slant});
+    };
+    {
+        auto upright = open(false);
+        auto slanted = open(true);
+        auto table = [](FontFace& face) {
+            AsciiGlyphs glyphs;
+            glyphs.pixels = 166;
+            for (char32_t c = 0; c < 128; ++c) {
+                const unsigned index = face.GlyphIndex(c);
+                glyphs.glyphs[c] = AsciiGlyphs::Glyph{&face, index, face.Advance64(index, 166),
+                                                      index == face.GlyphIndex(U' ')};
+            }
+            return glyphs;
+        };
+        const AsciiGlyphs plain = table(*upright), slant = table(*slanted);
+
+        const SpoolSheet sheet{595, 842, 1000, 1000, 0.06};
+        PageSpool spool(sheet, 3);
+        const int count = 3 * static_cast<int>(PageSpool::kPagesPerBlock) + 5;
+        for (int page = 1; page <= count; ++page) {
+            DrawnPage drawn = spool.Blank();
+            const std::string text = "page " + std::to_string(page);
+            // Every third page slanted: some blocks all the writers' own,
+            // some mixed.
+            drawn.texts.push_back(DrawnText{page % 3 == 0 ? &slant : &plain, 0, 500.0,
+                                            drawn.bytes.size(), text.size()});
+            drawn.bytes += text;
+            spool.Add(std::move(drawn));
+        }
+        ASSERT_TRUE(spool.Finish());
+        std::string joined;
+        ASSERT_TRUE(
+            AssemblePdf(spool.parts(), spool.texts(), spool.places(), {}, {}, "order", joined));
+        test::TempDirectory dir;
+        const std::string pdf = dir.path() + "/order.pdf";
+        std::ofstream(pdf, std::ios::binary) << joined;
+        EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+        std::istringstream pages(Tool("pdftotext '" + pdf + "' -"));
+        std::string all((std::istreambuf_iterator<char>(pages)), std::istreambuf_iterator<char>());
+        std::string expected;
+        for (int page = 1; page <= count; ++page)
+            expected += "page " + std::to_string(page) + "\n\n\f";
+        EXPECT_EQ(all, expected);
+        bool own = false, cairo = false;
+        for (const PdfPagePlace& place : spool.places())
+            (place.own ? own : cairo) = true;
+        EXPECT_TRUE(own && cairo);
+    }
+    FT_Done_FreeType(library);
 }
 
 } // namespace
