@@ -241,7 +241,13 @@ std::optional<ExtensionAttributes> ZTelltale::StoredAttributes(const ZFileEntry&
     const TelltaleRecordView* r = image_.Find(key.data());
     if (!r)
         return std::nullopt;
-    return ExtensionAttributes::Decode(r->attributes());
+    const ExtensionAttributes stored = ExtensionAttributes::Decode(r->attributes());
+    // Only a paginated file is recorded, and an unclassified one never is: such
+    // a record is damaged. The file is classified again rather than passed
+    // over without a word at every run, its record never mended.
+    if (stored.category() == static_cast<int>(FileCategory::Unclassified))
+        return std::nullopt;
+    return stored;
 }
 
 std::unique_ptr<ZPageEntryIterator> ZTelltale::StoredPages(const ZFileEntry& file) const {

@@ -55,7 +55,8 @@ public:
     // empty. 0.
     int Adopt(ZTelltale& loaded);
     TelltaleStatus Status(const ZFileEntry& file) const;
-    // The attributes the file was last printed or updated with, byte for byte.
+    // The attributes the file was last printed or updated with, byte for byte;
+    // none when they say it was never classified (a damaged record).
     std::optional<ExtensionAttributes> StoredAttributes(const ZFileEntry& file) const;
     // A copy of the stored record's page entries; none without a record.
     std::unique_ptr<ZPageEntryIterator> StoredPages(const ZFileEntry& file) const;

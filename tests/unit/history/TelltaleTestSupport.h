@@ -123,6 +123,7 @@ struct History {
     void Print(const std::string& name, std::vector<PageEntry> all,
                std::vector<PageEntry> printed) {
         ExtensionAttributes attributes;
+        attributes.setCategory(FileCategory::CppC);
         attributes.setLineWidth(80);
         telltale.Record(Entry(name), attributes, List(std::move(all)), List(std::move(printed)));
     }

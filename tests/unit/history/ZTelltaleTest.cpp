@@ -164,6 +164,38 @@ TEST(ZTelltale, StatusComparesTheCompleteTimeWithTheFilesTime) {
     EXPECT_EQ(h.telltale.Status(zero), TelltaleStatus::Changed);
 }
 
+// A record's attributes are kept as read, whatever their values, but a record
+// saying the file was never classified cannot have been written for a
+// paginated file: the file is classified again instead of skipped for good.
+TEST(ZTelltale, StoredAttributesOfEveryCategoryButUnclassified) {
+    TempDir dir;
+    History h(dir.path());
+    for (int category = 0; category < 16; ++category) {
+        const std::string name = "f" + std::to_string(category) + ".c";
+        Touch(dir / name);
+        ExtensionAttributes attributes;
+        attributes.setCategory(category);
+        attributes.setFormatKind(15 - category);
+        attributes.setLineWidth(category == 3 ? 0 : 255);
+        attributes.setLinesPerPage(0);
+        h.telltale.Record(h.Entry(name), attributes, List(Pages({1})), List(Pages({1})));
+    }
+    ASSERT_EQ(h.telltale.Write(), 0);
+    History again(dir.path());
+    for (int category = 0; category < 16; ++category) {
+        const ZFileEntry entry = again.Entry("f" + std::to_string(category) + ".c");
+        const auto stored = again.telltale.StoredAttributes(entry);
+        EXPECT_EQ(stored.has_value(), category != 8) << category;
+        if (stored) {
+            EXPECT_EQ(stored->category(), category);
+            EXPECT_EQ(stored->formatKind(), 15 - category);
+            EXPECT_EQ(stored->lineWidth(), category == 3 ? 0 : 255);
+            EXPECT_EQ(stored->linesPerPage(), 0);
+        }
+        EXPECT_TRUE(again.telltale.StoredPages(entry)) << category; // its pages still count
+    }
+}
+
 TEST(ZTelltale, AFileWithMorePagesThanARecordHoldsIsNotComplete) {
     TempDir dir;
     Touch(dir / "huge.txt");
