@@ -484,7 +484,10 @@ bool BatchRun::ScheduleNamedFile(const std::string& arg, const std::string& path
         failed_ = true;
         return true;
     }
-    prompts_.Notify(kReasonUnknown, arg);
+    // There, but nothing to read as a source: a pipe, a device or a socket.
+    struct stat st;
+    const bool special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    prompts_.Notify(special ? MessageId::InvalidFile : kReasonUnknown, arg);
     failed_ = true;
     return true;
 }

@@ -33,6 +33,10 @@ check "status of an empty file: its state and message" \
     grep -q "empty.txt  never-printed  File empty.txt is empty.$" "$work/stdout"
 check "status goes on after it" grep -q "good.c  changed-pages  1 (1)$" "$work/stdout"
 check "status with a file that cannot be paginated: status 1" test "$rc" -eq 1
+mkfifo "$dir/pipe.c"
+expect_failure "a pipe named" "File $dir/pipe.c cannot be opened - Invalid File" --status "$dir/pipe.c"
+expect_failure "a device named" "File /dev/zero cannot be opened - Invalid File" --print /dev/zero --output "$work/out.pdf" --yes
+rm "$dir/pipe.c"
 # The PDF never takes the place of what the run prints from or records in.
 expect_failure "PDF over the source printed" "would replace $dir/good.c" --print "$dir/good.c" --output "$dir/good.c" --yes
 expect_failure "PDF over the telltale file" "would replace $dir/marlinde.tta" --print "$dir" --all --output "$dir/marlinde.tta" --yes
