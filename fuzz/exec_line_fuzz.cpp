@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<marlinde::EditorCommand> command = marlinde::ParseExecLine(exec);
     if (!command)
         return 0;
-    // A program, and the file in an argument after it.
-    Check(command->arguments.size() >= 2 && !command->arguments[0].empty());
+    // A program (perhaps an empty quoted word, which no search finds), and
+    // the file in an argument after it.
+    Check(command->arguments.size() >= 2);
     Check(command->fileArgument >= 1 && command->fileArgument < command->arguments.size());
     Check(command->fileOffset <= command->arguments[command->fileArgument].size());
     std::size_t bytes = 0;
