@@ -110,7 +110,19 @@ void SourceIO::UnlockDirectory() {
     if (locked_) {
         flock(dirFd_, LOCK_UN);
         locked_ = false;
+        // Another Marlinde may rewrite the file from now on.
+        DropWindow();
     }
+}
+
+void SourceIO::DropWindow() {
+    if (windowLength_ > 0) {
+        // No source text stays in memory once the window is no longer valid.
+        std::memset(window_.get(), 0, static_cast<std::size_t>(windowLength_));
+    }
+    windowStart_ = 0;
+    windowLength_ = 0;
+    windowLocked_ = false;
 }
 
 int SourceIO::OpenInput(const std::string& path) {
@@ -120,9 +132,15 @@ int SourceIO::OpenInput(const std::string& path) {
         struct stat open {};
         if (stat(path.c_str(), &now) == 0 && fstat(fd_, &open) == 0 && now.st_dev == open.st_dev &&
             now.st_ino == open.st_ino) {
+            const FileIdentity identity = FileIdentity::Of(open);
+            // A window filled without the lock may hold bytes rewritten in
+            // place since; one filled under the lock held since is still the
+            // file's unless the file's version says otherwise.
+            if (!windowLocked_ || !locked_ || identity != identity_)
+                DropWindow();
             size_ = open.st_size;
             time_ = open.st_mtime;
-            identity_ = FileIdentity::Of(open);
+            identity_ = identity;
             return LockDirectory(path);
         }
     }
@@ -173,6 +191,7 @@ int SourceIO::OpenInput(const std::string& path) {
 }
 
 void SourceIO::CloseFile() {
+    DropWindow();
     if (fd_ >= 0) {
         close(fd_);
         fd_ = -1;
@@ -200,25 +219,30 @@ int SourceIO::Read(char* buffer, int count, std::int64_t position) {
     if (fd_ < 0 || count < 0) {
         return -1;
     }
+    int total = -1;
     if (buffer_ && buffer >= buffer_.get() && buffer < buffer_.get() + kBufferSize) {
         // With room for the line end and NULs the scan stores after the text.
         const auto end = static_cast<int>(buffer - buffer_.get()) + count + 32;
         dirty_ = std::max(dirty_, std::min(end, kBufferSize));
+    } else if (count <= kWindowLargestRead && position >= 0) {
+        total = ReadThroughWindow(buffer, count, position);
     }
-    int total = 0;
-    while (total < count) {
-        ssize_t n = pread(fd_, buffer + total, static_cast<std::size_t>(count - total),
-                          static_cast<off_t>(position + total));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
+    if (total < 0) {
+        total = 0;
+        while (total < count) {
+            ssize_t n = pread(fd_, buffer + total, static_cast<std::size_t>(count - total),
+                              static_cast<off_t>(position + total));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return -1;
             }
-            return -1;
+            if (n == 0) {
+                break;
+            }
+            total += static_cast<int>(n);
         }
-        if (n == 0) {
-            break;
-        }
-        total += static_cast<int>(n);
     }
     position_ = position + total;
     // Stopped at the end of a file whose last line has no line end: the
@@ -226,12 +250,64 @@ int SourceIO::Read(char* buffer, int count, std::int64_t position) {
     // of it to this text line).
     if (total < count && position + total >= size_ && position + total < size_ + 2 && size_ > 0) {
         char last = '\n';
-        if (pread(fd_, &last, 1, static_cast<off_t>(size_ - 1)) == 1 && last != '\n') {
+        const std::int64_t at = size_ - 1;
+        if (at >= windowStart_ && at < windowStart_ + windowLength_) {
+            last = window_[static_cast<std::size_t>(at - windowStart_)];
+        } else if (pread(fd_, &last, 1, static_cast<off_t>(at)) != 1) {
+            last = '\n';
+        }
+        if (last != '\n') {
             while (total < count && position + total < size_ + 2) {
                 buffer[total] = position + total == size_ ? '\r' : '\n';
                 ++total;
             }
         }
+    }
+    return total;
+}
+
+int SourceIO::ReadThroughWindow(char* buffer, int count, std::int64_t position) {
+    // A window shorter than its size ends at the end of the file: a read
+    // beyond it is short there, as the file's would be.
+    const bool covered =
+        windowLength_ > 0 && position >= windowStart_ &&
+        (position + count <= windowStart_ + windowLength_ || windowLength_ < kWindowSize);
+    if (!covered) {
+        DropWindow();
+        if (!window_) {
+            window_ = std::make_unique<char[]>(kWindowSize);
+        }
+        std::int64_t start = position & ~static_cast<std::int64_t>(kWindowSize - 1);
+        if (position + count > start + kWindowSize) {
+            start = position & ~static_cast<std::int64_t>(kWindowAlign - 1);
+        }
+        int filled = 0;
+        while (filled < kWindowSize) {
+            ssize_t n =
+                pread(fd_, window_.get() + filled, static_cast<std::size_t>(kWindowSize - filled),
+                      static_cast<off_t>(start + filled));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                // Left to the direct read, which meets the error itself.
+                std::memset(window_.get(), 0, static_cast<std::size_t>(filled));
+                return -1;
+            }
+            if (n == 0) {
+                break;
+            }
+            filled += static_cast<int>(n);
+        }
+        windowStart_ = start;
+        windowLength_ = filled;
+        windowLocked_ = locked_;
+    }
+    const std::int64_t available = windowStart_ + windowLength_ - position;
+    const int total = static_cast<int>(std::clamp<std::int64_t>(available, 0, count));
+    if (total > 0) {
+        std::memcpy(buffer, window_.get() + (position - windowStart_),
+                    static_cast<std::size_t>(total));
     }
     return total;
 }

@@ -15,13 +15,22 @@ class FileLayer;
 class SourceRewrite;
 
 // The one reader of source files. One file is open at a time; reads go into
-// one 32,800-byte buffer at sequential positions. Other Marlinde instances are
+// one 32,800-byte buffer at sequential positions. Short reads (the display's
+// and the print's lines) are served from a read window of the open file,
+// refilled by one pread when a read falls outside it. Other Marlinde instances are
 // kept from rewriting the file while it is read by a shared lock on its
 // directory (a lock on the file itself would not survive a rename over it).
 class SourceIO {
 public:
     static constexpr int kBufferSize = 32800;
     static constexpr int kChunkSize = kBufferSize - 32; // room for NUL and a synthetic line end
+    // The read window: its size (a power of two; fills start at a multiple of
+    // it, or of kWindowAlign when the read would cross its end) and the
+    // largest read it serves (larger reads, the scans' blocks, go straight to
+    // the file and leave the window as it is).
+    static constexpr int kWindowSize = 64 * 1024;
+    static constexpr int kWindowAlign = 4096;
+    static constexpr int kWindowLargestRead = kWindowSize / 4;
 
     SourceIO();
     SourceIO(const SourceIO&) = delete;
@@ -42,7 +51,13 @@ public:
     // file exactly two bytes short, CR LF is stored after the bytes read (the
     // line end of an unterminated last line) and counted. Returns the bytes
     // placed in `buffer`, or -1 on a read error.
+    // The window holds bytes of the file open only while nothing could have
+    // changed them unseen: it goes with every open, close and unlock, and a
+    // reopen of the same file keeps it only when it was filled under the
+    // directory lock held since and the file's version is unchanged.
     int Read(char* buffer, int count, std::int64_t position);
+    // The bytes the read window holds (0 when it holds none).
+    int WindowBytes() const { return windowLength_; }
 
     std::int64_t InputSize() const { return size_; }
     std::int64_t InputTime() const { return time_; }
@@ -106,8 +121,16 @@ private:
     void CloseFile();
     int LockDirectory(const std::string& path);
     void UnlockDirectory();
+    // Serves a short read from the window, filling it first when needed;
+    // -1 when the window cannot serve it (the caller reads the file itself).
+    int ReadThroughWindow(char* buffer, int count, std::int64_t position);
+    void DropWindow();
 
     std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> window_; // allocated by the first short read
+    std::int64_t windowStart_ = 0;
+    int windowLength_ = 0;
+    bool windowLocked_ = false; // filled while the directory lock was held
     bool inUse_ = false;
     // The start of the buffer that may hold source text until the release.
     int dirty_ = 0;
