@@ -216,6 +216,10 @@ bool ZEditFrame::AllowWindowCommand() {
     return closing_ || released_ || rangeBar_->ValidateRange();
 }
 
+bool ZEditFrame::HoldsUser() const {
+    return !closing_ && !released_ && rangeBar_->RangeRejected();
+}
+
 void ZEditFrame::closeEvent(QCloseEvent* event) {
     // A manual page range in error keeps the window open until it is
     // corrected.

@@ -49,6 +49,7 @@ public:
     // A manual page range in error holds back every change to the window:
     // its message, and the caret goes on the error.
     bool AllowWindowCommand() override;
+    bool HoldsUser() const override;
     // The help context of the point (in the window's coordinates) for context
     // help: a scroller button answers its command, the rest of a bar the
     // bar's control number, anywhere else the editing window's own.

@@ -54,7 +54,7 @@ ZPageRangeBar::ZPageRangeBar(UserPrompts& prompts, QWidget* parent)
 
 void ZPageRangeBar::SetFile(ZSourceFile* file) {
     file_ = file;
-    editing_ = keepText_ = false;
+    editing_ = keepText_ = rejected_ = false;
     if (file_ != nullptr)
         automatic_ = file_->PrintSelection() != kManualPages;
     Refresh(false);
@@ -74,14 +74,14 @@ void ZPageRangeBar::ToggleMode() {
         return;
     // A range typed but not committed goes with the mode it was typed in.
     SetEditing(false);
-    keepText_ = false;
+    keepText_ = rejected_ = false;
     automatic_ = !automatic_;
     Refresh(automatic_);
 }
 
 void ZPageRangeBar::SwitchToAuto() {
     SetEditing(false);
-    keepText_ = false;
+    keepText_ = rejected_ = false;
     automatic_ = true;
     if (file_ != nullptr)
         file_->SetPrintMode(true);
@@ -138,10 +138,11 @@ bool ZPageRangeBar::ValidateRange() {
     const std::string text = edit_->text().toStdString();
     const std::optional<std::size_t> error = file_->ApplySelection(text);
     if (!error) {
+        rejected_ = false;
         Refresh(true);
         return true;
     }
-    keepText_ = true;
+    keepText_ = rejected_ = true;
     QApplication::beep();
     prompts_.Ask(MessageId::PageRangeInError, PromptButtons::Ok, PromptIcon::Exclamation);
     // Still the range being typed: the next action asks again. The caret

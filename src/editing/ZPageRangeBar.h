@@ -40,6 +40,8 @@ public:
     bool ValidateRange();
     // A manual range is being typed (the window's editing keys wait).
     bool RangeEditing() const { return editing_; }
+    // The typed range was rejected and has not been committed since.
+    bool RangeRejected() const { return editing_ && rejected_; }
     // The edit box shows pages: its text is neither empty nor "(0)" (Print
     // asks this).
     bool ShowsSelection() const;
@@ -67,6 +69,7 @@ private:
     bool editing_ = false;  // the box holds a range not yet committed
     bool keepText_ = false; // the next refresh leaves the (rejected) text alone
     int errorAt_ = -1;      // the caret's place in a rejected range, until it is edited
+    bool rejected_ = false; // the range was rejected and none has been committed since
 };
 
 } // namespace marlinde

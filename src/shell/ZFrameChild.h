@@ -56,6 +56,10 @@ public:
     // the Window menu's arrangements): false when the window holds it back,
     // after saying why (an editing window's manual page range in error).
     virtual bool AllowWindowCommand() { return true; }
+    // Whether the window keeps the user on an entry it rejected (an editing
+    // window's manual page range in error, not yet corrected): a request from
+    // outside that would take the user elsewhere waits. Asks nothing.
+    virtual bool HoldsUser() const { return false; }
     // Context help (Shift+F1, then a click): the help context of the point
     // (global coordinates) of this window, 0 to leave it to the widget.
     virtual int HelpContextAt(const QPoint& /*globalPos*/) const { return 0; }

@@ -26,7 +26,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace marlinde {
 
@@ -115,8 +118,19 @@ ZMainFrame::ZMainFrame(ZApp& app, QWidget* parent) : QMainWindow(parent), app_(a
     qApp->installEventFilter(this);
     // The command update runs whenever the event loop has nothing left to do.
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &ZMainFrame::UpdateCommands);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            // A loop waits: whatever ran on after a modal window closed has
+            // ended. Held-back requests go on from the loop, not from here.
+            modalEnded_ = false;
+            if (!runPosted_ && CanRunWaiting()) {
+                runPosted_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    runPosted_ = false;
+                    RunWaitingRequests();
+                });
+            }
+            UpdateCommands();
+        });
     // The end of the desktop session: the files are released when it really
     // ends (the application then quits without the window being closed).
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -370,6 +384,15 @@ void ZMainFrame::ShowMenus(const QList<QMenu*>& menus) {
 }
 
 void ZMainFrame::OnCommand(int id) {
+    // A command's message box or dialog runs the event loop: what arrives
+    // meanwhile waits for the command's end.
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth(commandDepth_);
     if (ZFrameChild* child = ActiveChild(); child && child->HandleCommand(id))
         return;
     auto it = handlers_.constFind(id);
@@ -426,7 +449,55 @@ void ZMainFrame::OpenPath(const std::string& text) {
 }
 
 void ZMainFrame::HandOver(const std::string& path) {
-    OpenPath(path);
+    waiting_.push_back({path});
+    if (waiting_.size() == 1)
+        RunWaitingRequests();
+    BringToFront();
+}
+
+bool ZMainFrame::OperationRuns() const {
+    return commandDepth_ > 0 || modalEnded_ || QApplication::activeModalWidget() != nullptr ||
+           app_.pagination().busy;
+}
+
+bool ZMainFrame::CanRunWaiting() const {
+    if (waiting_.empty() || runningWaiting_ || destroying_ || OperationRuns())
+        return false;
+    const ZFrameChild* child = ActiveChild();
+    if (child == nullptr || !child->HoldsUser())
+        return true;
+    for (const WaitingRequest& request : waiting_)
+        if (request.activation)
+            return true;
+    return false;
+}
+
+void ZMainFrame::RunWaitingRequests() {
+    if (released_) {
+        // The session ends: nothing more is opened.
+        waiting_.clear();
+        return;
+    }
+    while (CanRunWaiting()) {
+        // A window holding the user keeps the hand-overs back, in their
+        // order, but not the activation changes.
+        const ZFrameChild* child = ActiveChild();
+        const bool held = child != nullptr && child->HoldsUser();
+        auto next = waiting_.begin();
+        while (held && next != waiting_.end() && !next->activation)
+            ++next;
+        const WaitingRequest request = *next;
+        waiting_.erase(next);
+        runningWaiting_ = true;
+        if (!request.activation)
+            OpenPath(request.path);
+        else if (overview_)
+            overview_->ApplicationActivated(request.active);
+        runningWaiting_ = false;
+    }
+}
+
+void ZMainFrame::BringToFront() {
     if (isMinimized())
         showNormal();
     raise();
@@ -487,6 +558,13 @@ bool ZMainFrame::eventFilter(QObject* watched, QEvent* event) {
             ShowContextHelp(static_cast<QWidget*>(watched), *static_cast<QHelpEvent*>(event)))
             return true;
         break;
+    case QEvent::Hide:
+        // The code that showed a modal window goes on once it has closed,
+        // possibly before its event loop has returned.
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && widget->isWindow() && widget->isModal())
+            modalEnded_ = true;
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // A click that activates the application only activates it.
@@ -526,8 +604,16 @@ void ZMainFrame::OnApplicationActivation(bool active) {
     if (active == active_)
         return;
     active_ = active;
-    if (overview_)
+    if (!overview_)
+        return;
+    // Activation checks the schedule again: never beneath a print or a scan.
+    const bool activationWaits = std::any_of(waiting_.begin(), waiting_.end(),
+                                             [](const WaitingRequest& r) { return r.activation; });
+    if (!activationWaits && !OperationRuns()) {
         overview_->ApplicationActivated(active);
+        return;
+    }
+    waiting_.push_back({{}, true, active});
 }
 
 int ZMainFrame::HelpContextAt(QWidget* widget, const QPoint& globalPos) const {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -87,7 +88,13 @@ public:
     void OpenPath(const std::string& text);
     // Serves a hand-over: the text goes to the overview, then the window comes
     // to the front (restored when minimised), with its last pop-up on top.
+    // One that arrives while an operation runs the event loop (a print, a
+    // message box, a dialog, a scan) or while the active window holds on to
+    // a rejected entry waits, and is carried out, in the order of arrival,
+    // once that has ended; the window comes to the front at once.
     void HandOver(const std::string& path);
+    // Hand-overs and activation changes waiting for the operation to end.
+    std::size_t waitingRequests() const { return waiting_.size(); }
     // Until the overview exists, and for tests: sees every OpenPath text.
     void SetOpenPathHook(std::function<void(const std::string&)> hook) {
         openPathHook_ = std::move(hook);
@@ -137,6 +144,15 @@ private:
     void OnChildActivated(QMdiSubWindow* window);
     void ShowMenus(const QList<QMenu*>& menus);
     void OnApplicationActivation(bool active);
+    // Whether an operation of the model is under way (its event loop is the
+    // one running): nothing from outside may change the current directory or
+    // the schedule beneath it.
+    bool OperationRuns() const;
+    // Whether a waiting request may be carried out now.
+    bool CanRunWaiting() const;
+    // Carries out the waiting requests that may run now, in their order.
+    void RunWaitingRequests();
+    void BringToFront();
     void ShowHelpOnTask();
     // A what's-this request over `widget`: true when the topic was shown
     // (or, for a query, is there to show).
@@ -161,6 +177,18 @@ private:
     QHash<QMdiSubWindow*, ZFrameChild*> children_;
     QPointer<QMdiSubWindow> current_; // the window active last
     ZOverviewLink* overview_ = nullptr;
+    // A request from outside held back while an operation runs: a hand-over's
+    // text, or the application's activation changing.
+    struct WaitingRequest {
+        std::string path;
+        bool activation = false;
+        bool active = false;
+    };
+    std::deque<WaitingRequest> waiting_;
+    bool runningWaiting_ = false;
+    bool runPosted_ = false;
+    bool modalEnded_ = false; // a modal window closed; no loop has waited since
+    int commandDepth_ = 0;    // frame commands under way
     std::function<void(const std::string&)> openPathHook_;
     bool active_ = true;
     bool swallowRelease_ = false;

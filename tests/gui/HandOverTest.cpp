@@ -97,13 +97,20 @@ TEST(HandOver, SecondStartHandsItsPathToTheFirstAndEnds) {
     ASSERT_TRUE(run.WaitOpened(1));
     EXPECT_EQ(run.Opened(), QStringList{""});
 
-    const QString file = run.Path("MARLINDE.INI");
+    // C sources: a file of an unknown kind would ask its category, and the
+    // hand-overs after it would wait for that dialog.
+    for (const char* name : {"a.c", "b.c"}) {
+        QFile source(run.Path(name));
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write("int x;\n");
+    }
+    const QString file = run.Path("a.c");
     EXPECT_EQ(run.RunToEnd({file}), 0);
     EXPECT_EQ(run.RunToEnd({run.Path("")}), 0); // a directory
     // A relative path is the second start's: it reaches the first in full.
-    EXPECT_EQ(run.RunToEnd({"MARLINDE.INI"}, run.Path("")), 0);
+    EXPECT_EQ(run.RunToEnd({"b.c"}, run.Path("")), 0);
     ASSERT_TRUE(run.WaitOpened(4));
-    EXPECT_EQ(run.Opened(), (QStringList{"", file, run.Path(""), file}));
+    EXPECT_EQ(run.Opened(), (QStringList{"", file, run.Path(""), run.Path("b.c")}));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
