@@ -6,6 +6,8 @@
 // reachable, bounded and inside the file, and the selections well formed,
 // whatever the line width, lines per page, kinds, tab, codes or pages say.
 
+#include "FuzzSupport.h"
+
 #include "app/ExtensionAttributes.h"
 #include "engine/PaginationContext.h"
 #include "engine/ZPageIterator.h"
@@ -23,24 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Made once and never destroyed, so that the exit handler can still use it.
-const std::string& Directory() {
-    static const std::string* path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "marlinde-attrfuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        auto* made = new std::string(pattern);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(Directory(), ignored);
-        });
-        return made;
-    }();
-    return *path;
-}
 
 void Check(bool condition, const char* what, long a = 0, long b = 0) {
     if (!condition) {
@@ -64,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&stored[i].signature, data + kHead + 5 + 8 * i, 4);
     }
     const std::size_t text = kHead + 1 + 8 * count;
-    const std::string file = Directory() + "/input";
+    const std::string file = marlinde::fuzz::ScratchDirectory() + "/input";
     FILE* out = std::fopen(file.c_str(), "wb");
     Check(out != nullptr, "temporary file");
     std::fwrite(data + text, 1, size - text, out);
@@ -76,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(bytes[end] == '\0', "a text field runs on", static_cast<long>(end));
 
     PaginationContext context;
-    ZSourceFile source(context, Directory(), "input", attributes);
+    ZSourceFile source(context, marlinde::fuzz::ScratchDirectory(), "input", attributes);
     source.SetDirectoryWritable((data[33] & 1) != 0);
     source.SetStoredPagesLookup([&] { return std::make_unique<PageEntryList>(stored); });
     source.Paginate();

@@ -1,6 +1,8 @@
 // An editor's command comes from a desktop entry's Exec line, which any
 // installed package (or the user) writes: any bytes must split into a
 // program and its arguments with one place for the file, or be refused.
+#include "FuzzSupport.h"
+
 #include "app/ExternalEditor.h"
 
 #include <cstdint>
@@ -12,10 +14,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using marlinde::fuzz::Check;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // Names and wildcard lists come from directories and from the profile, so any
 // bytes must give a well-formed key and a prompt answer.
+#include "FuzzSupport.h"
+
 #include "app/FileNames.h"
 #include "app/ShortNameKey.h"
 
@@ -9,10 +11,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using marlinde::fuzz::Check;
 
 bool IsKeyCharacter(char c) {
     return marlinde::IsFileCharacter(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'Z');

@@ -4,6 +4,8 @@
 // pagination must end, account for every byte in records of at most 127
 // bytes, and read each line back within the line buffer.
 
+#include "FuzzSupport.h"
+
 #include "app/ExtensionAttributes.h"
 #include "engine/PaginationContext.h"
 #include "engine/ZSourceFile.h"
@@ -16,24 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Made once and never destroyed, so that the exit handler can still use it.
-const std::string& Directory() {
-    static const std::string* path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "marlinde-scanfuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        auto* made = new std::string(pattern);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(Directory(), ignored);
-        });
-        return made;
-    }();
-    return *path;
-}
 
 void Check(bool condition, const char* what = "", int kind = -1, long a = 0, long b = 0) {
     if (!condition) {
@@ -49,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3 || size > 300000) {
         return 0;
     }
-    std::string file = Directory() + "/input";
+    std::string file = marlinde::fuzz::ScratchDirectory() + "/input";
     FILE* out = std::fopen(file.c_str(), "wb");
     Check(out != nullptr);
     std::fwrite(data + 3, 1, size - 3, out);
@@ -71,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a.setCommentCode(kind == 6 ? "REM" : std::string(1, ";'/#!{."[kind % 7]));
         a.setBoldCode(kind == 6 ? "**" : "");
         a.setDisplayName("fuzz");
-        ZSourceFile source(context, Directory(), "input", a);
+        ZSourceFile source(context, marlinde::fuzz::ScratchDirectory(), "input", a);
         source.Paginate();
         if (!source.PaginationStatus().Paginated()) {
             continue;

@@ -2,6 +2,8 @@
 // is intact and never reach outside the bytes; what was kept must encode into
 // blocks no longer than the limit that read back whole; and a record built
 // over any stored record stays well formed.
+#include "FuzzSupport.h"
+
 #include "history/PageEntryList.h"
 #include "history/TelltaleImage.h"
 #include "history/ZFileEntry.h"
@@ -17,10 +19,7 @@ using namespace marlinde::telltale;
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using marlinde::fuzz::Check;
 
 } // namespace
 
