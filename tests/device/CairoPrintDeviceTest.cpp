@@ -1,5 +1,6 @@
 #include "../unit/engine/ScanTestSupport.h"
 #include "../unit/print/FakePrintSource.h"
+#include "ToolOutput.h"
 
 #include "device/CairoFonts.h"
 #include "device/CairoPrintDevice.h"
@@ -26,25 +27,8 @@ namespace {
 
 using printtest::FakeProgress;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Fixture(const char* name) {
-    return ReadAll(std::string(MARLINDE_FIXTURES) + "/print/" + name);
-}
-
-// A tool's standard output (the arguments are ours, quoted plainly).
-std::string Tool(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
+    return test::ReadFile(std::string(MARLINDE_FIXTURES) + "/print/" + name);
 }
 
 // A C fixture with three topics, paginated in a directory of its own.
@@ -186,13 +170,15 @@ TEST(CairoPrintDevice, PrintsTheFixtureToPdf) {
     test::TempDirectory dir;
     const std::string pdf = dir.path() + "/wordlen.pdf";
     ASSERT_EQ(PrintToPdf(source, pdf), PrintResult::Printed);
-    EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Pages:           4\n"), std::string::npos);
-    EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_NE(test::ToolOutput("pdfinfo '" + pdf + "'").find("Pages:           4\n"),
+              std::string::npos);
+    EXPECT_EQ(test::ToolOutput("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
 
     for (int page = 1; page <= pageCount; ++page) {
         SCOPED_TRACE(page);
-        std::istringstream lines(Tool("pdftotext -layout -f " + std::to_string(page) + " -l " +
-                                      std::to_string(page) + " '" + pdf + "' -"));
+        std::istringstream lines(test::ToolOutput("pdftotext -layout -f " + std::to_string(page) +
+                                                  " -l " + std::to_string(page) + " '" + pdf +
+                                                  "' -"));
         std::vector<std::string> text;
         for (std::string line; std::getline(lines, line);)
             text.push_back(line);
@@ -222,7 +208,7 @@ TEST(CairoPrintDevice, PrintsTheFixtureToPdf) {
 
     // On the grid: the counters' comment starts in column 26, whatever its
     // font; text rows evenly spaced.
-    const std::string words = Tool("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    const std::string words = test::ToolOutput("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
     const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
     std::map<std::string, std::vector<std::pair<double, double>>> at;
     for (auto it = std::sregex_iterator(words.begin(), words.end(), word);
@@ -249,7 +235,7 @@ TEST(CairoPrintDevice, PrintsTheFixtureToPdf) {
 
     // Comments in the italic face, function headings in the bold one, all of
     // them subsets embedded.
-    const std::string fonts = Tool("pdffonts '" + pdf + "'");
+    const std::string fonts = test::ToolOutput("pdffonts '" + pdf + "'");
     for (const char* face :
          {"+LiberationMono-Italic", "+LiberationMono-Bold", "+LiberationSans", "+LiberationMono "})
         EXPECT_NE(fonts.find(face), std::string::npos) << fonts;
@@ -292,11 +278,11 @@ TEST(CairoPrintDevice, FailuresLeaveNoDocument) {
         EXPECT_EQ(FilesIn(out.path()),
                   earlier ? std::vector<std::string>{"cancelled.pdf"} : std::vector<std::string>{});
         if (earlier) {
-            EXPECT_EQ(ReadAll(pdf), "earlier");
+            EXPECT_EQ(test::ReadFile(pdf), "earlier");
             // A run that completes replaces it, keeping its permission bits.
             std::filesystem::permissions(pdf, std::filesystem::perms(0640));
             EXPECT_EQ(PrintToPdf(file, pdf), PrintResult::Printed);
-            EXPECT_EQ(ReadAll(pdf).rfind("%PDF-", 0), 0u);
+            EXPECT_EQ(test::ReadFile(pdf).rfind("%PDF-", 0), 0u);
             EXPECT_EQ(std::filesystem::status(pdf).permissions(), std::filesystem::perms(0640));
             EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"cancelled.pdf"});
         }
@@ -355,10 +341,11 @@ TEST(CairoPrintDevice, ALongPrintKeepsItsPagesInOrder) {
 
     const std::string pdf = dir.path() + "/long.pdf";
     ASSERT_EQ(PrintToPdf(source, pdf), PrintResult::Printed);
-    EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
-    EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Pages:           " + std::to_string(pages)),
-              std::string::npos);
-    std::istringstream words(Tool("pdftotext '" + pdf + "' -"));
+    EXPECT_EQ(test::ToolOutput("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_NE(
+        test::ToolOutput("pdfinfo '" + pdf + "'").find("Pages:           " + std::to_string(pages)),
+        std::string::npos);
+    std::istringstream words(test::ToolOutput("pdftotext '" + pdf + "' -"));
     int expected = 100001;
     for (std::string word; words >> word;)
         if (word.rfind("line1", 0) == 0) {
@@ -375,7 +362,7 @@ TEST(CairoPrintDevice, JoiningPartsTakesThePagesInTheirPlaces) {
     SourceFilePrintSource source(*fixture.file);
     test::TempDirectory dir;
     ASSERT_EQ(PrintToPdf(source, dir.path() + "/part.pdf"), PrintResult::Printed);
-    const std::string part = ReadAll(dir.path() + "/part.pdf");
+    const std::string part = test::ReadFile(dir.path() + "/part.pdf");
 
     std::string joined;
     ASSERT_TRUE(AssemblePdf({part, part}, {{1, 4}, {0, 3}, {1, 2}, {0, 1}},
@@ -383,12 +370,13 @@ TEST(CairoPrintDevice, JoiningPartsTakesThePagesInTheirPlaces) {
                             "Marlinde: reversed", joined));
     const std::string pdf = dir.path() + "/joined.pdf";
     std::ofstream(pdf, std::ios::binary) << joined;
-    EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
-    EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Title:           Marlinde: reversed\n"),
-              std::string::npos);
+    EXPECT_EQ(test::ToolOutput("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_NE(
+        test::ToolOutput("pdfinfo '" + pdf + "'").find("Title:           Marlinde: reversed\n"),
+        std::string::npos);
     auto pageText = [](const std::string& file, int page) {
         const std::string p = std::to_string(page);
-        return Tool("pdftotext -layout -f " + p + " -l " + p + " '" + file + "' -");
+        return test::ToolOutput("pdftotext -layout -f " + p + " -l " + p + " '" + file + "' -");
     };
     for (int page = 1; page <= 4; ++page)
         EXPECT_EQ(pageText(pdf, page), pageText(dir.path() + "/part.pdf", 5 - page)) << page;

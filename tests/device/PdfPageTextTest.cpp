@@ -1,4 +1,5 @@
 #include "../unit/engine/ScanTestSupport.h"
+#include "ToolOutput.h"
 
 #include "device/CairoFonts.h"
 #include "device/CairoPageSpool.h"
@@ -20,22 +21,6 @@
 
 namespace marlinde {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Tool(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 std::string Deflated(const std::string& text) {
     uLongf size = compressBound(static_cast<uLong>(text.size()));
@@ -73,13 +58,13 @@ TEST(PdfPageText, TextOfEveryKindComesOutAsItWasWritten) {
         PrintC(dir, "int main() { /* \xCE\xBB \xE2\x86\x92 \xE2\x82\xAC caf\xC3\xA9 a\xC2\xA0"
                     "b */ }\n"
                     "char* s = \"(paren) \\\\ back\\r\";\n");
-    EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
-    const std::string text = Tool("pdftotext -layout '" + pdf + "' -");
+    EXPECT_EQ(test::ToolOutput("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+    const std::string text = test::ToolOutput("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("int main() { /* \xCE\xBB \xE2\x86\x92 \xE2\x82\xAC caf\xC3\xA9 a b */ }"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("char* s = \"(paren) \\\\ back\\r\";"), std::string::npos) << text;
-    const std::string fonts = Tool("pdffonts '" + pdf + "'");
+    const std::string fonts = test::ToolOutput("pdffonts '" + pdf + "'");
     EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("WinAnsi"), std::string::npos) << fonts;
     std::istringstream lines(fonts);
@@ -147,7 +132,7 @@ TEST(PdfPageText, AKeyPageGivesEachLineItsFontAndBytes) {
 // part's fonts; a page naming what the part does not hold is refused.
 TEST(PdfPageText, PagesWrittenBesideAPartJoinInTheirPlaces) {
     test::TempDirectory dir;
-    const std::string part = ReadAll(PrintC(dir, "int one;\n"));
+    const std::string part = test::ReadFile(PrintC(dir, "int one;\n"));
     std::smatch font;
     ASSERT_TRUE(std::regex_search(part, font, std::regex("/(f-[0-9]+-0) ([0-9]+) 0 R")));
     const long long object = std::stoll(font[2]);
@@ -167,15 +152,15 @@ TEST(PdfPageText, PagesWrittenBesideAPartJoinInTheirPlaces) {
                             joined));
     const std::string pdf = dir.path() + "/joined.pdf";
     std::ofstream(pdf, std::ios::binary) << joined;
-    EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(test::ToolOutput("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
     auto pageText = [&](int page) {
         const std::string p = std::to_string(page);
-        return Tool("pdftotext -f " + p + " -l " + p + " '" + pdf + "' -");
+        return test::ToolOutput("pdftotext -f " + p + " -l " + p + " '" + pdf + "' -");
     };
     EXPECT_EQ(pageText(1), "beside it\n\n\f");
     EXPECT_NE(pageText(2).find("int one;"), std::string::npos);
     EXPECT_EQ(pageText(3), "written\n\n\f");
-    EXPECT_NE(Tool("pdffonts '" + pdf + "'").find("yes yes yes"), std::string::npos);
+    EXPECT_NE(test::ToolOutput("pdffonts '" + pdf + "'").find("yes yes yes"), std::string::npos);
 
     auto with = [&](auto change) {
         std::vector<PdfPartText> texts{text};
@@ -254,8 +239,8 @@ TEST(PdfPageText, PagesCairoDrawsAndOwnPagesKeepTheirOrder) {
         test::TempDirectory dir;
         const std::string pdf = dir.path() + "/order.pdf";
         std::ofstream(pdf, std::ios::binary) << joined;
-        EXPECT_EQ(Tool("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
-        std::istringstream pages(Tool("pdftotext '" + pdf + "' -"));
+        EXPECT_EQ(test::ToolOutput("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+        std::istringstream pages(test::ToolOutput("pdftotext '" + pdf + "' -"));
         std::string all((std::istreambuf_iterator<char>(pages)), std::istreambuf_iterator<char>());
         std::string expected;
         for (int page = 1; page <= count; ++page)
