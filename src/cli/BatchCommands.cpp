@@ -40,6 +40,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <signal.h>
 #include <string>
 #include <vector>
@@ -578,14 +579,25 @@ int BatchRun::Print() {
 
     g_progress = &progress;
     // Without SA_RESTART, so that a Ctrl+C at a question on the terminal ends
-    // the wait for an answer (read as Cancel) instead of being swallowed.
+    // the wait for an answer (read as Cancel) instead of being swallowed. A
+    // SIGTERM or SIGHUP (a session or a job control that ends the run) stops
+    // the print as Ctrl+C does: killed on the spot, the run would leave its
+    // unfinished PDF beside the target. A SIGTERM or SIGHUP the run was
+    // started to ignore (nohup) stays ignored; Ctrl+C is always the user's.
+    constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction interrupt = {};
-    struct sigaction previous = {};
+    struct sigaction previous[std::size(kStopSignals)] = {};
+    bool caught[std::size(kStopSignals)] = {};
     interrupt.sa_handler = OnBatchInterrupt;
     sigemptyset(&interrupt.sa_mask);
-    sigaction(SIGINT, &interrupt, &previous);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        caught[i] = sigaction(kStopSignals[i], nullptr, &previous[i]) == 0 &&
+                    (kStopSignals[i] == SIGINT || previous[i].sa_handler != SIG_IGN) &&
+                    sigaction(kStopSignals[i], &interrupt, nullptr) == 0;
     const CommandResult result = PrintSchedule(schedule, engine, Context());
-    sigaction(SIGINT, &previous, nullptr);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+        if (caught[i])
+            sigaction(kStopSignals[i], &previous[i], nullptr);
     g_progress = nullptr;
 
     if (result == CommandResult::Done)
