@@ -70,9 +70,16 @@ ZOverFrame::ZOverFrame(ZOverView* view, QWidget* parent) : QMdiSubWindow(parent)
         if (isMinimized())
             showNormal();
     };
-    connect(this, &QMdiSubWindow::aboutToActivate, view, [view] {
-        // After the activation itself, so that the focus goes to the file list.
-        QTimer::singleShot(0, view, [view] { view->OnActivated(); });
+    connect(this, &QMdiSubWindow::aboutToActivate, view, [this, view] {
+        // After the activation itself, so that the focus goes to the file list;
+        // not when another window was activated meanwhile (a file displayed
+        // at once), since the focus would bring the overview back in front.
+        QTimer::singleShot(0, view, [this, view] {
+            QMdiArea* area = mdiArea();
+            if (area && area->activeSubWindow() && area->activeSubWindow() != this)
+                return;
+            view->OnActivated();
+        });
     });
 }
 
