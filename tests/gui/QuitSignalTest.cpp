@@ -1,8 +1,10 @@
+#include "EditViewHarness.h"
 #include "OverviewGuiHarness.h"
 
 #include "overview/ZOverFrame.h"
 #include "platform/QtQuitSignals.h"
 #include "print/RecordingPrintDevice.h"
+#include "shell/QtPrompts.h"
 #include "shell/ZMainFrame.h"
 
 #include <QAbstractButton>
@@ -72,6 +74,59 @@ TEST(QuitSignal, DuringAPrintCancelsItThenTheWindowsClose) {
         EXPECT_FALSE(frame.isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// A quit signal while a question of the model waits closes the box as its
+// close button does (the answer the code below it takes as "do nothing"),
+// and the program's loop then ends.
+TEST(QuitSignal, DuringAMessageBoxAnswersItsCloseThenTheLoopEnds) {
+    test::EnsureApplication();
+    const struct {
+        PromptButtons buttons;
+        PromptAnswer answer;
+    } cases[] = {
+        {PromptButtons::OkCancel, PromptAnswer::Cancel},
+        {PromptButtons::YesNo, PromptAnswer::No},
+        {PromptButtons::RetryCancel, PromptAnswer::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        QWidget frame;
+        frame.show();
+        QtPrompts prompts(&frame);
+        QtQuitSignals quitSignals;
+        PromptAnswer answer = PromptAnswer::Ok;
+        bool answered = false;
+        test::WhenModalShows([](QWidget*) { ::raise(SIGTERM); });
+        QTimer::singleShot(0, &frame, [&] {
+            answer = prompts.Ask(MessageId::NothingToPrint, c.buttons, PromptIcon::Question);
+            answered = true;
+        });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_FALSE(frame.isVisible());
+    }
+}
+
+// The editing window's page breaks not yet in the source are written into it
+// when a quit signal ends the program, as leaving the window writes them.
+TEST(QuitSignal, WritesTheEditingWindowsPageBreaksAsACloseDoes) {
+    test::EditHarness h;
+    const std::string original = h.Source();
+    h.Click(h.LineWith("static int beta"));
+    h.Key(Qt::Key_Insert);
+    h.TypeTitle(QStringLiteral("Beta"));
+    h.Key(Qt::Key_Return);
+    ASSERT_EQ(h.Source(), original);
+    QtQuitSignals quitSignals;
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    const std::size_t at = original.find("static int beta");
+    EXPECT_EQ(h.Source(), original.substr(0, at) + "//* Beta */\r\n" + original.substr(at));
+    EXPECT_TRUE(h.Messages().empty());
 }
 
 } // namespace
