@@ -600,19 +600,33 @@ int BatchRun::Print() {
             sigaction(kStopSignals[i], &previous[i], nullptr);
     g_progress = nullptr;
 
-    if (result == CommandResult::Done)
+    if (result == CommandResult::Done || result == CommandResult::Unread)
         for (const auto& path : readOnly)
             std::fprintf(stderr,
                          "marlinde: %s cannot be written: what was printed from it is not "
                          "recorded, so it prints again next time\n",
                          path.c_str());
-    switch (result) {
-    case CommandResult::Done:
+    const auto printedLine = [&] {
         std::printf("Printed %s from %u %s%s%s.\n", PageCountText(s.pagesToPrint).c_str(),
                     s.filesToPrint, s.filesToPrint == 1 ? "file" : "files",
                     cl_.output.empty() && printerName.empty() ? "" : " to ",
                     cl_.output.empty() ? printerName.c_str() : cl_.output.c_str());
+    };
+    switch (result) {
+    case CommandResult::Done:
+        printedLine();
         return ExitStatus(true);
+    case CommandResult::Unread:
+        // The pages went out, but those of the files still scheduled without
+        // their text: they are not recorded, and the run fails.
+        for (const auto& dir : schedule.Directories())
+            for (const auto& file : dir->files)
+                std::fprintf(stderr,
+                             "marlinde: %s/%s could not be read while it printed: its pages are "
+                             "not recorded, so they print again next time\n",
+                             dir->path.c_str(), file->entry.Text().c_str());
+        printedLine();
+        return 1;
     case CommandResult::Nothing:
         std::printf("Nothing to print: no page changed since it was last printed%s.\n",
                     cl_.output.empty() ? "" : "; no PDF file was written");

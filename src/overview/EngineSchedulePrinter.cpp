@@ -12,10 +12,11 @@ PrintOutcome EngineSchedulePrinter::BeginPrintJob(std::uint32_t files, std::uint
 }
 
 PrintOutcome EngineSchedulePrinter::PrintFile(ZScheduledFile& file) {
+    textMissing_ = false;
     if (!job_)
         return MessageId::ReasonUnknown;
     SourceFilePrintSource source(*file.source);
-    return marlinde::PrintFile(job_, source);
+    return marlinde::PrintFile(job_, source, &textMissing_);
 }
 
 } // namespace marlinde

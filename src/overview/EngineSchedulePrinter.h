@@ -16,10 +16,12 @@ public:
     // The job exists even without a printer; its PrintFile then reports why.
     PrintOutcome BeginPrintJob(std::uint32_t files, std::uint32_t pages) override;
     PrintOutcome PrintFile(ZScheduledFile& file) override;
+    bool TextMissing() const override { return textMissing_; }
 
 private:
     PrintSetup setup_;
     std::unique_ptr<ZPrintJob> job_;
+    bool textMissing_ = false;
 };
 
 } // namespace marlinde

@@ -8,6 +8,7 @@
 #include "overview/SourceFileFacts.h"
 #include "overview/ZSchedule.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,35 @@ bool Accepted(PromptAnswer a) {
     return a == PromptAnswer::Ok || a == PromptAnswer::Yes;
 }
 
-// Records every scheduled file, directory by directory, writing each
-// directory's telltale before the next one is made current so that no
-// pending record is lost to the reload; the files leave the schedule.
-// Gives 0, or the message id of a telltale load or write that was given up
-// (the directories written before it keep their new telltale).
-int RecordSchedule(ZSchedule& schedule, const ScheduleCommandContext& context) {
+// Records every scheduled file but those in `unread`, directory by
+// directory, writing each directory's telltale before the next one is made
+// current so that no pending record is lost to the reload; the recorded
+// files leave the schedule, the unread ones stay (a directory left with only
+// those is not visited). Gives 0, or the message id of a telltale load or
+// write that was given up (the directories written before it keep their new
+// telltale).
+int RecordSchedule(ZSchedule& schedule, const ScheduleCommandContext& context,
+                   const std::vector<const ZScheduledFile*>& unread = {}) {
     const std::string remembered = context.directory.Path();
     if (!schedule.Empty() && !schedule.Directories().front()->files.empty())
         CloseScheduledSource(*schedule.Directories().front()->files.front());
+    const auto isUnread = [&unread](const ZScheduledFile* file) {
+        return std::find(unread.begin(), unread.end(), file) != unread.end();
+    };
+    // Taken beforehand: the walk removes directories from the schedule.
+    std::vector<ZScheduleDirectory*> directories;
+    for (const auto& dir : schedule.Directories())
+        directories.push_back(dir.get());
     int failed = 0;
     bool any = false;
-    while (!schedule.Empty() && failed == 0) {
-        ZScheduleDirectory* dir = schedule.Directories().front().get();
+    for (ZScheduleDirectory* dir : directories) {
+        std::vector<ZScheduledFile*> recorded;
+        for (const auto& file : dir->files)
+            if (!isUnread(file.get()))
+                recorded.push_back(file.get());
+        // Only unread files: nothing to record here, the directory stays.
+        if (recorded.empty() && !dir->files.empty())
+            continue;
         if (any)
             failed = context.telltale.Write();
         if (failed != 0)
@@ -47,9 +64,14 @@ int RecordSchedule(ZSchedule& schedule, const ScheduleCommandContext& context) {
         // load given up records nothing, rather than records without it.
         if ((failed = context.directory.Set(dir->path)) != 0)
             break;
-        for (const auto& file : dir->files)
+        for (ZScheduledFile* file : recorded)
             RecordScheduledFile(context.telltale, *file);
-        schedule.RemoveScheduled({dir, nullptr});
+        if (recorded.size() == dir->files.size()) {
+            schedule.RemoveScheduled({dir, nullptr});
+        } else {
+            for (ZScheduledFile* file : recorded)
+                schedule.RemoveScheduled({dir, file});
+        }
     }
     if (any && failed == 0)
         failed = context.telltale.Write();
@@ -166,6 +188,8 @@ CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
     if (!ConfirmSchedule(schedule, kConfirmPrint, false, context))
         return CommandResult::Declined;
     const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
+    // Printed without their text: on paper blank, so not recorded.
+    std::vector<const ZScheduledFile*> unread;
     if (s.pagesToPrint > 0) {
         if (!printer.BeginPrintJob(s.filesToPrint, s.pagesToPrint).Printed())
             return CommandResult::Failed;
@@ -179,11 +203,15 @@ CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
                 CloseScheduledSource(*file);
                 if (!printed.Printed())
                     return CommandResult::Failed;
+                if (printer.TextMissing())
+                    unread.push_back(file.get());
             }
         }
     }
-    if (RecordSchedule(schedule, context) != 0)
+    if (RecordSchedule(schedule, context, unread) != 0)
         return CommandResult::Failed;
+    if (!unread.empty())
+        return CommandResult::Unread;
     return s.pagesToPrint > 0 ? CommandResult::Done : CommandResult::Nothing;
 }
 
@@ -220,8 +248,10 @@ CommandResult PrintOneFile(ZScheduledFile& file, SchedulePrinter& printer,
     if (!Accepted(a))
         return CommandResult::Declined;
     CommandResult result = CommandResult::Failed;
-    const bool printed =
-        printer.BeginPrintJob(1, pages).Printed() && printer.PrintFile(file).Printed();
+    // Lines that went out without their text leave the file unrecorded, so
+    // that its pages print again.
+    const bool printed = printer.BeginPrintJob(1, pages).Printed() &&
+                         printer.PrintFile(file).Printed() && !printer.TextMissing();
     CloseScheduledSource(file);
     if (printed) {
         OwnDirectory own(context.directory, DirectoryOf(file));

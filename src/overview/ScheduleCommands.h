@@ -23,6 +23,9 @@ public:
     // Prints the file's pages to print: printed, cancelled by the user, or
     // the message already shown. Unless printed, the job is closed.
     virtual PrintOutcome PrintFile(ZScheduledFile& file) = 0;
+    // Whether the file last printed had lines go out without their text (a
+    // read failed and the user went on): printed, yet not to be recorded.
+    virtual bool TextMissing() const { return false; }
 };
 
 // The editing window's part in printing one file; the defaults do nothing.
@@ -52,6 +55,10 @@ enum class CommandResult {
     Nothing,  // nothing to do (no page to print, no fallback copy)
     Declined, // the user answered Cancel/No
     Failed,   // printing or recording failed; nothing was recorded
+    // Printed, but the text of some files could not be read while they
+    // printed: those are not recorded and stay scheduled (their pages print
+    // again next time); the others were recorded.
+    Unread,
 };
 
 // Soft page break warning for the schedule: true to go on.
@@ -64,13 +71,16 @@ bool ConfirmSchedule(const ZSchedule& schedule, MessageId messageId, bool update
 
 // Print and Update of the schedule list. Afterwards the recorded files are no
 // longer scheduled and each directory's telltale has been written; on failure
-// or cancel nothing is recorded and the schedule stays as it was.
+// or cancel nothing is recorded and the schedule stays as it was. A file
+// whose text could not be read while it printed is neither recorded nor
+// taken off the schedule.
 CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
                             const ScheduleCommandContext& context);
 CommandResult UpdateSchedule(ZSchedule& schedule, const ScheduleCommandContext& context);
 
 // Print and Update of the one file of an editing window; the record goes into
-// the current directory's telltale.
+// the current directory's telltale. A print whose text could not all be read
+// records nothing (Failed).
 CommandResult PrintOneFile(ZScheduledFile& file, SchedulePrinter& printer,
                            const ScheduleCommandContext& context, FileCommandHooks& hooks);
 CommandResult UpdateOneFile(ZScheduledFile& file, const ScheduleCommandContext& context,

@@ -87,6 +87,7 @@ PrintOutcome ZPrintJob::PrintFile(PrintSource& file) {
     due_ = file.PagesToPrint();
     firstDocumentPage_ = pagesStarted_ + 1;
     inGroup_ = false;
+    textMissing_ = false;
     PrintOutcome result = Layout();
     if (result.Printed()) {
         for (std::uint32_t page : due_) {
@@ -263,8 +264,13 @@ void ZPrintJob::PrintLine(int row) {
     while (const int error = file_->LoadText()) {
         if (setup_.prompts == nullptr ||
             setup_.prompts->Ask(MessageOf(error), PromptButtons::RetryCancel,
-                                PromptIcon::Exclamation, file_->FileName()) != PromptAnswer::Retry)
+                                PromptIcon::Exclamation,
+                                file_->FileName()) != PromptAnswer::Retry) {
+            // The line goes out without its text (the page still prints);
+            // the caller must not record this file as printed.
+            textMissing_ = true;
             break;
+        }
     }
 
     std::string segment;
@@ -347,10 +353,14 @@ std::unique_ptr<ZPrintJob> BeginPrintJob(const PrintSetup& setup, unsigned fileC
     return std::make_unique<ZPrintJob>(setup, fileCount, pageCount);
 }
 
-PrintOutcome PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file) {
+PrintOutcome PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file, bool* textMissing) {
+    if (textMissing != nullptr)
+        *textMissing = false;
     if (!job)
         return MessageId::NoPrinterDevice;
     const PrintOutcome result = job->PrintFile(file);
+    if (textMissing != nullptr)
+        *textMissing = job->textMissing();
     if (!result.Printed())
         job->AbortDocument();
     const bool cancelled = job->userCancelled();

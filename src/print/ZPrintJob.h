@@ -46,6 +46,10 @@ public:
     // message of the failure. Leaves aborting and closing to the
     // caller-facing PrintFile below.
     PrintOutcome PrintFile(PrintSource& file);
+    // The file last given to PrintFile had lines that went out without their
+    // text: a read failed and the user went on without it. Its pages are on
+    // paper, blank where the text was, and must not be taken as printed.
+    bool textMissing() const { return textMissing_; }
 
     PrintOutcome Layout();
     PrintOutcome PrintPage(std::uint32_t page);
@@ -98,6 +102,7 @@ private:
     std::string pageText_;
     unsigned currentLine_ = 0;
     bool documentOpen_ = false;
+    bool textMissing_ = false;
     // The current file's due pages and the document page of the first: where
     // bookmarks and the index lines' links go.
     std::vector<std::uint32_t> due_;
@@ -120,6 +125,9 @@ std::unique_ptr<ZPrintJob> BeginPrintJob(const PrintSetup& setup, unsigned fileC
 // Prints one file of the run. Unless it printed, the document is aborted,
 // the job is closed (job becomes empty) and, unless the user cancelled, the
 // message is shown; after the last announced page the job closes too.
-PrintOutcome PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file);
+// `textMissing`, when given, tells whether lines of the file went out without
+// their text (see ZPrintJob::textMissing); the job may be gone by then.
+PrintOutcome PrintFile(std::unique_ptr<ZPrintJob>& job, PrintSource& file,
+                       bool* textMissing = nullptr);
 
 } // namespace marlinde

@@ -129,16 +129,20 @@ public:
     PrintOutcome PrintFile(ZScheduledFile& file) override {
         printed.push_back(file.entry.Text());
         pagesPrinted += ScheduledPagesToPrint(file);
+        textMissing = static_cast<int>(printed.size()) == textMissingAt;
         if (static_cast<int>(printed.size()) == failAt)
             return failWith;
         return PrintResult::Printed;
     }
+    bool TextMissing() const override { return textMissing; }
 
     int jobs = 0;
     std::uint32_t announcedFiles = 0, announcedPages = 0, pagesPrinted = 0;
     std::vector<std::string> printed;
     int failAt = 0; // the n-th file fails (1-based); 0 never
     PrintOutcome failWith = PrintResult::Cancelled;
+    int textMissingAt = 0; // the n-th file prints without its text (1-based); 0 never
+    bool textMissing = false;
 };
 
 } // namespace marlinde::test

@@ -156,6 +156,79 @@ TEST(ScheduleCommands, CancelledPrintRecordsNothingAndPrintsTheSamePagesAgain) {
     EXPECT_EQ(again.pagesPrinted, cancelled.pagesPrinted);
 }
 
+// A file whose text could not be read while it printed went out blank: it is
+// not recorded and stays scheduled, while the files printed with it are
+// recorded as usual. A directory left with only such files is not written.
+TEST(ScheduleCommands, AFilePrintedWithoutItsTextIsNotRecorded) {
+    // The telltale's bytes but its creation time (bytes 4-7 of the block).
+    const auto withoutCreated = [](std::string bytes) {
+        if (bytes.size() >= 8)
+            bytes.replace(4, 4, 4, '\0');
+        return bytes;
+    };
+    OverviewHarness h;
+    h.Dir("lib");
+    h.Write("src/a.c", OverviewHarness::CSource(100));
+    h.Write("src/b.c", OverviewHarness::CSource(80));
+    h.Write("lib/c.c", "int c;\n");
+    // What a print of a.c alone leaves in src (then forgotten again).
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    FakePrinter one;
+    ASSERT_EQ(PrintSchedule(h.overview->schedule(), one, h.Context(false)), CommandResult::Done);
+    const std::string expected = withoutCreated(h.Bytes("src/marlinde.tta"));
+    ASSERT_FALSE(expected.empty());
+    h.current->Set(h.Path("lib"));
+    std::filesystem::remove(h.Path("src/marlinde.tta"));
+    std::filesystem::remove(h.Path("src/autosave.tta"));
+
+    ASSERT_EQ(h.Schedule("lib", "c.c"), 0);
+    ASSERT_EQ(h.Schedule("src", "a.c"), 0);
+    ASSERT_EQ(h.Schedule("src", "b.c"), 0);
+    FakePrinter printer;
+    printer.textMissingAt = 3; // order: lib/c.c, src/a.c, src/b.c
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), printer, h.Context(false)),
+              CommandResult::Unread);
+    EXPECT_EQ(printer.printed, (std::vector<std::string>{"c.c", "a.c", "b.c"}));
+    EXPECT_EQ(one.pagesPrinted, 2u);
+    EXPECT_EQ(withoutCreated(h.Bytes("src/marlinde.tta")), expected); // nothing of b.c
+    EXPECT_TRUE(h.Exists("lib/marlinde.tta"));
+    EXPECT_EQ(h.overview->schedule().FileCount(), 1u);
+    EXPECT_NE(h.Scheduled("src", "b.c"), nullptr);
+    EXPECT_EQ(h.current->Path(), h.Path("src"));
+
+    // The next print prints b.c's pages again, and records them.
+    const std::uint32_t due = ScheduledPagesToPrint(*h.Scheduled("src", "b.c"));
+    EXPECT_GT(due, 0u);
+    FakePrinter again;
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), again, h.Context(false)), CommandResult::Done);
+    EXPECT_EQ(again.printed, (std::vector<std::string>{"b.c"}));
+    EXPECT_EQ(again.pagesPrinted, due);
+    EXPECT_TRUE(h.overview->schedule().Empty());
+
+    // The only file of a directory: that directory's telltale is not written.
+    h.Dir("new");
+    h.Write("new/d.c", "int d;\n");
+    ASSERT_EQ(h.Schedule("new", "d.c"), 0);
+    FakePrinter blank;
+    blank.textMissingAt = 1;
+    EXPECT_EQ(PrintSchedule(h.overview->schedule(), blank, h.Context(false)),
+              CommandResult::Unread);
+    EXPECT_FALSE(h.Exists("new/marlinde.tta"));
+    EXPECT_FALSE(h.Exists("new/autosave.tta"));
+    EXPECT_EQ(h.overview->schedule().FileCount(), 1u);
+
+    // From the editing window: nothing recorded, the pages still due.
+    ZScheduledFile& d = *h.Scheduled("new", "d.c");
+    FakePrinter window;
+    window.textMissingAt = 1;
+    FileCommandHooks hooks;
+    h.prompts.QueueAnswer(PromptAnswer::Ok);
+    EXPECT_EQ(PrintOneFile(d, window, h.Context(false), hooks), CommandResult::Failed);
+    EXPECT_EQ(window.printed.size(), 1u);
+    EXPECT_FALSE(h.Exists("new/marlinde.tta"));
+    EXPECT_EQ(ScheduledPagesToPrint(d), 1u);
+}
+
 TEST(ScheduleCommands, SoftBreakWarningComesFirstAndOnlyWhenTheSettingIsOn) {
     OverviewHarness h;
     h.Write("src/long.c", OverviewHarness::CSource(150));

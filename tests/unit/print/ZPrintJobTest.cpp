@@ -399,6 +399,47 @@ TEST(PrintJob, UnreadableTextAsksRetryOrCancelPerLine) {
     EXPECT_EQ(rig.prompts.asked, asked);
 }
 
+// Each file of a run tells whether lines went out without their text: the
+// pages print all the same (blank lines), but the caller must not take them
+// as printed. A Retry that reads the text in the end loses nothing.
+TEST(PrintJob, TellsPerFileWhetherTextWentMissing) {
+    Rig rig;
+    rig.prompts.answers = {PromptAnswer::Cancel, PromptAnswer::Cancel, PromptAnswer::Retry};
+    FakePrintSource fine, unread, retried;
+    fine.name = "fine.c";
+    unread.name = "unread.c";
+    retried.name = "retried.c";
+    for (FakePrintSource* f : {&fine, &unread, &retried})
+        f->pages.push_back(CodePage(FakePrintSource::Page(1), "t", 1, 2));
+    unread.loadTextResults = {1030, 1030};
+    retried.loadTextResults = {1031};
+    auto job = rig.Begin(3, 3);
+    RecordingPrintDevice& device = *rig.device;
+    bool missing = true;
+    ASSERT_EQ(PrintFile(job, fine, &missing), PrintResult::Printed);
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(PrintFile(job, unread, &missing), PrintResult::Printed);
+    EXPECT_TRUE(missing);
+    ASSERT_EQ(PrintFile(job, retried, &missing), PrintResult::Printed); // the job closes here
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(job, nullptr);
+    EXPECT_EQ(device.pagesStarted, 3);
+    EXPECT_EQ(std::count(device.events.begin(), device.events.end(), "EndDocument"), 1);
+    const std::vector<std::pair<int, std::string>> asked = {
+        {1030, "unread.c"}, {1030, "unread.c"}, {1031, "retried.c"}};
+    EXPECT_EQ(rig.prompts.asked, asked);
+
+    // Without anyone to ask, a read error leaves the text out just the same.
+    Rig silent;
+    PrintSetup setup = silent.Setup();
+    setup.prompts = nullptr;
+    auto quiet = BeginPrintJob(setup, 1, 1);
+    unread.loadTextResults = {1030};
+    ASSERT_EQ(PrintFile(quiet, unread, &missing), PrintResult::Printed);
+    EXPECT_TRUE(missing);
+    EXPECT_TRUE(silent.prompts.asked.empty());
+}
+
 // What a PDF reader navigates by: the title of the print, a bookmark per file
 // at its first printed page with its topics under it (those after a group
 // topic under the group), and a link from each index line to its page when
