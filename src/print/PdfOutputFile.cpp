@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,81 @@ std::string Resolve(const std::string& path) {
     return buffer;
 }
 
+// The name of the n-th unfinished file for a target named `name`.
+std::string PartialName(const std::string& name, int n) {
+    return "." + name + ".part" + (n == 0 ? std::string() : std::to_string(n)) + ".pdf";
+}
+
+// Whether `entry` is one of the names PartialName gives for `name`.
+bool IsPartialName(std::string_view entry, const std::string& name) {
+    const std::string prefix = "." + name + ".part";
+    constexpr std::string_view suffix = ".pdf";
+    if (entry.size() < prefix.size() + suffix.size() || entry.substr(0, prefix.size()) != prefix ||
+        entry.substr(entry.size() - suffix.size()) != suffix)
+        return false;
+    const std::string_view number =
+        entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    if (number.empty())
+        return true;
+    if (number.size() > 3 || number[0] == '0')
+        return false;
+    for (const char c : number)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// An unfinished file is locked by the print writing it for as long as that
+// print runs, so one nobody holds was left by a print that was killed or
+// crashed. Those are removed; anything else of such a name (a link, a
+// directory, another user's file, one that is in use, one that changed
+// while we looked) is left alone.
+void RemoveLeftovers(const std::string& directory, const std::string& name) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsPartialName(entry->d_name, name))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held;
+        struct stat named;
+        // The lock is taken before the name is looked at again: a print that
+        // put its file in place in between no longer has it under this name.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+enum class NewLock { Held, Busy, Lost };
+
+// Takes the lock on a file just made as `path`. Lost when the name no longer
+// holds it (a cleaner took it for a leftover before it was locked); Busy when
+// another process holds the lock, which then removes it. Where the file system
+// has no locks the file goes unlocked, and no cleaner there removes anything.
+NewLock LockNew(int fd, const std::string& path) {
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        return errno == EWOULDBLOCK ? NewLock::Busy : NewLock::Held;
+    struct stat held;
+    struct stat named;
+    const bool same = ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+                      named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    return same ? NewLock::Held : NewLock::Lost;
+}
+
 } // namespace
 
 int PdfOutputFile::Fail(int error) {
@@ -69,17 +146,30 @@ int PdfOutputFile::Open(const std::string& target) {
 
     // ".NAME.part.pdf": the leading period keeps it out of file lists, the
     // ending keeps it a PDF for anything that looks.
-    const std::string stem = DirectoryOf(resolved_) + "/." + NameOf(resolved_) + ".part";
-    for (int n = 0; n < kMaxPartialNames; ++n) {
-        std::string name = stem + (n == 0 ? std::string() : std::to_string(n)) + ".pdf";
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+    const std::string directory = DirectoryOf(resolved_);
+    const std::string name = NameOf(resolved_);
+    RemoveLeftovers(directory, name);
+    // Each name is tried again when it was lost before it was locked; the
+    // attempts are bounded all the same.
+    for (int n = 0, tries = 0; n < kMaxPartialNames && tries < 2 * kMaxPartialNames; ++tries) {
+        std::string path = directory + "/" + PartialName(name, n);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return MessageForErrno(Fail(errno));
+            ++n;
+            continue;
+        }
+        const NewLock lock = LockNew(fd, path);
+        if (lock == NewLock::Held) {
             fd_ = fd;
-            partial_ = std::move(name);
+            partial_ = std::move(path);
             break;
         }
-        if (errno != EEXIST)
-            return MessageForErrno(Fail(errno));
+        // Not ours any longer, or about to be removed by whoever holds it.
+        ::close(fd);
+        if (lock == NewLock::Busy)
+            ++n;
     }
     if (fd_ < 0)
         return MessageForErrno(Fail(EEXIST));
@@ -138,6 +228,12 @@ int PdfOutputFile::Commit() {
         else if (std::string_view(tail, want).find(kEndMarker) == std::string_view::npos)
             Fail(EIO);
     }
+    // The lock goes with the file description, so a second descriptor keeps
+    // it held after the checked close, until the file is in place: no other
+    // print takes the file for a leftover meanwhile.
+    const int lock = error_ == 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1;
+    if (error_ == 0 && lock < 0)
+        Fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && error_ == 0)
@@ -147,9 +243,17 @@ int PdfOutputFile::Commit() {
     if (error_ != 0) {
         const int message = MessageForErrno(error_);
         Discard();
+        if (lock >= 0)
+            ::close(lock);
         return message;
     }
     partial_.clear();
+    const int result = SyncDirectory();
+    ::close(lock);
+    return result;
+}
+
+int PdfOutputFile::SyncDirectory() {
     // The rename itself is on disk only once the directory is.
     const int dir = ::open(DirectoryOf(resolved_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
@@ -164,13 +268,14 @@ int PdfOutputFile::Commit() {
 }
 
 void PdfOutputFile::Discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    // Removed while still locked: no other print looks at it meanwhile.
     if (!partial_.empty()) {
         ::unlink(partial_.c_str());
         partial_.clear();
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
 }
 

@@ -22,7 +22,10 @@ public:
     // Starts a new file for `target` (a symbolic link: for the file it
     // names). 0, or the message id of the failure; an existing target that is
     // no regular file, or that this user may not write, is refused
-    // (InvalidFile, AccessDenied) before anything is written.
+    // (InvalidFile, AccessDenied) before anything is written. The new file
+    // stays locked while this object holds it; unfinished files beside the
+    // target that no one holds (left by a print that was killed) are removed
+    // first.
     int Open(const std::string& target);
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -48,6 +51,7 @@ public:
 
 private:
     int Fail(int error);
+    int SyncDirectory();
 
     std::string target_;
     std::string resolved_; // what the rename replaces

@@ -44,4 +44,28 @@ for case in "TERM old" "HUP none"; do
     fi
     check "$sig: nothing recorded, no source changed" test "$(snapshot "$dir")" = "$before"
 done
+
+# Killed outright, a print leaves its unfinished PDF; the next print to the
+# same file removes it and puts one whole PDF in place.
+out="$work/KILL.pdf"
+set +e
+"$bin" --print "$dir" --output "$out" --yes </dev/null >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+while [ ! -e "$work/.KILL.pdf.part.pdf" ] && kill -0 "$pid" 2>/dev/null; do :; done
+kill -KILL "$pid" 2>/dev/null
+wait "$pid"
+rc=$?
+set -e
+if [ "$rc" -eq 137 ] && [ -e "$work/.KILL.pdf.part.pdf" ]; then
+    set +e
+    "$bin" --print "$dir" --output "$out" --yes </dev/null >"$work/stdout" 2>"$work/stderr"
+    rc=$?
+    set -e
+    check "KILL, then again: printed ($(cat "$work/stderr"))" test "$rc" -eq 0
+    check "KILL, then again: all pages" test "$(pdf_pages "$out")" = 9600
+    left=$(cd "$work" && ls -A | grep '\.part' || true)
+    check "KILL, then again: no unfinished PDF left (${left})" test -z "$left"
+else
+    echo "note: the print ended before it could be killed (status $rc)"
+fi
 finish
