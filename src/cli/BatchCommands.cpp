@@ -17,6 +17,7 @@
 #include "engine/SourceIO.h"
 #include "engine/ZSourceFile.h"
 #include "history/TelltaleFileLayer.h"
+#include "history/TelltaleImage.h"
 #include "history/ZCurrentDirectory.h"
 #include "history/ZFileEntry.h"
 #include "history/ZTelltale.h"
@@ -527,6 +528,15 @@ void BatchRun::StatusLine(const std::string& shown, const ZScheduledFile& file) 
                 ScheduledSelectionText(file).c_str());
 }
 
+// Pages a telltale record could not take (a file with more pages than a
+// record holds): said on standard error, with what becomes of them.
+static void NotRecordedNote(std::uint64_t pages, const char* fate) {
+    std::fprintf(stderr,
+                 "marlinde: %s not recorded (a telltale record holds at most %zu pages of a "
+                 "file): they %s next time\n",
+                 PageCountText(pages).c_str(), telltale::kMaxPageEntries, fate);
+}
+
 int BatchRun::Print() {
     ZSchedule& schedule = overview_->schedule();
     if (schedule.Empty()) {
@@ -594,7 +604,8 @@ int BatchRun::Print() {
         caught[i] = sigaction(kStopSignals[i], nullptr, &previous[i]) == 0 &&
                     (kStopSignals[i] == SIGINT || previous[i].sa_handler != SIG_IGN) &&
                     sigaction(kStopSignals[i], &interrupt, nullptr) == 0;
-    const CommandResult result = PrintSchedule(schedule, engine, Context());
+    std::uint64_t recorded = 0;
+    const CommandResult result = PrintSchedule(schedule, engine, Context(), &recorded);
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
         if (caught[i])
             sigaction(kStopSignals[i], &previous[i], nullptr);
@@ -614,6 +625,8 @@ int BatchRun::Print() {
     };
     switch (result) {
     case CommandResult::Done:
+        if (recorded < s.writablePagesToPrint)
+            NotRecordedNote(s.writablePagesToPrint - recorded, "print again");
         printedLine();
         return ExitStatus(true);
     case CommandResult::Unread:
@@ -659,12 +672,18 @@ int BatchRun::Update() {
         return 1;
     }
     const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
-    switch (UpdateSchedule(schedule, Context())) {
-    case CommandResult::Done:
-        std::printf("Marked %s from %u %s up to date.\n",
-                    PageCountText(s.writablePagesToPrint).c_str(), s.writableFilesToPrint,
-                    s.writableFilesToPrint == 1 ? "file" : "files");
+    std::uint64_t recorded = 0;
+    switch (UpdateSchedule(schedule, Context(), &recorded)) {
+    case CommandResult::Done: {
+        // What the telltale files now hold, not what was asked for.
+        const auto marked =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(recorded, s.writablePagesToPrint));
+        if (marked < s.writablePagesToPrint)
+            NotRecordedNote(s.writablePagesToPrint - marked, "are still due");
+        std::printf("Marked %s from %u %s up to date.\n", PageCountText(marked).c_str(),
+                    s.writableFilesToPrint, s.writableFilesToPrint == 1 ? "file" : "files");
         return ExitStatus(true);
+    }
     case CommandResult::Nothing:
         std::puts("Nothing to update: every page is up to date.");
         return ExitStatus(true);

@@ -301,26 +301,29 @@ std::unique_ptr<ZPageEntryIterator> ZTelltale::StoredPagesIn(const std::string& 
     return PagesOf(image.Find(key.data()));
 }
 
-void ZTelltale::Record(const ZFileEntry& file, const ExtensionAttributes& attributes,
-                       std::unique_ptr<ZPageEntryIterator> allPages,
-                       std::unique_ptr<ZPageEntryIterator> printedPages) {
+std::size_t ZTelltale::Record(const ZFileEntry& file, const ExtensionAttributes& attributes,
+                              std::unique_ptr<ZPageEntryIterator> allPages,
+                              std::unique_ptr<ZPageEntryIterator> printedPages) {
     static_assert(ExtensionAttributes::kSize == kAttributesSize);
     const auto key = file.Key();
     if (!known_)
         pendingUnknown_ = true;
     const TelltaleRecordView* old = image_.Find(key.data());
-    pending_.push_back(
-        MakeRecord(file, attributes.Encode().data(), allPages.get(), printedPages.get(), old));
+    std::size_t kept = 0;
+    pending_.push_back(MakeRecord(file, attributes.Encode().data(), allPages.get(),
+                                  printedPages.get(), old, &kept));
     std::erase(blindEmpty_, key);
     if (old == nullptr &&
         TelltaleRecordView{pending_.back().data(), pending_.back().size()}.pageCount() == 0)
         blindEmpty_.push_back(key);
+    return kept;
 }
 
 std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t* attributes,
                                            ZPageEntryIterator* allPages,
                                            ZPageEntryIterator* printedPages,
-                                           const TelltaleRecordView* old) {
+                                           const TelltaleRecordView* old,
+                                           std::size_t* printedKept) {
     std::vector<uint8_t> record(kRecordHead);
     file.Encode(record.data());
     Put32(record.data() + kCompleteTimeOffset, 0);
@@ -329,6 +332,7 @@ std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t
     const std::size_t oldCount = old ? old->pageCount() : 0;
     std::size_t o = 0;
     std::size_t appended = 0;
+    std::size_t kept = 0;
     auto append = [&](int32_t page, uint32_t signature) {
         uint8_t entry[kPageEntrySize];
         Put32(entry, static_cast<uint32_t>(page));
@@ -348,6 +352,7 @@ std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t
             printed = printedPages->Next(printed);
         if (printed && printed->page == p->page) {
             append(printed->page, printed->signature);
+            ++kept;
             continue;
         }
         while (o < oldCount && old->page(o) < p->page)
@@ -360,6 +365,8 @@ std::vector<uint8_t> ZTelltale::MakeRecord(const ZFileEntry& file, const uint8_t
     Put16(record.data() + kPageCountOffset, static_cast<uint16_t>(appended));
     if (allPages && appended == allPages->Count())
         Put32(record.data() + kCompleteTimeOffset, file.time);
+    if (printedKept != nullptr)
+        *printedKept = kept;
     return record;
 }
 

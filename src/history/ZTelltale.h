@@ -69,15 +69,19 @@ public:
                                                       const ZFileEntry& file);
 
     // Makes a pending record for a paginated file from its pages now, the pages
-    // just printed (or marked up to date) and the stored record.
-    void Record(const ZFileEntry& file, const ExtensionAttributes& attributes,
-                std::unique_ptr<ZPageEntryIterator> allPages,
-                std::unique_ptr<ZPageEntryIterator> printedPages);
-    // The record Record makes, given the stored record (or none).
+    // just printed (or marked up to date) and the stored record. Gives how
+    // many of the printed pages the record holds: fewer than were printed
+    // when the file has more pages than a record can hold.
+    std::size_t Record(const ZFileEntry& file, const ExtensionAttributes& attributes,
+                       std::unique_ptr<ZPageEntryIterator> allPages,
+                       std::unique_ptr<ZPageEntryIterator> printedPages);
+    // The record Record makes, given the stored record (or none); `printedKept`
+    // takes the number of printed pages it holds.
     static std::vector<uint8_t> MakeRecord(const ZFileEntry& file, const uint8_t* attributes,
                                            ZPageEntryIterator* allPages,
                                            ZPageEntryIterator* printedPages,
-                                           const TelltaleRecordView* old);
+                                           const TelltaleRecordView* old,
+                                           std::size_t* printedKept = nullptr);
     // Merges the pending records into the directory's telltale file and loads
     // the result. 0, or a message id when the write was given up (or, once
     // the new file is in place, could not be flushed to disk). A pending

@@ -33,8 +33,13 @@ bool Accepted(PromptAnswer a) {
 // those is not visited). Gives 0, or the message id of a telltale load or
 // write that was given up (the directories written before it keep their new
 // telltale).
+// `recorded`, when given, takes how many pages to print the records of the
+// writable directories hold.
 int RecordSchedule(ZSchedule& schedule, const ScheduleCommandContext& context,
-                   const std::vector<const ZScheduledFile*>& unread = {}) {
+                   const std::vector<const ZScheduledFile*>& unread = {},
+                   std::uint64_t* recorded = nullptr) {
+    if (recorded != nullptr)
+        *recorded = 0;
     const std::string remembered = context.directory.Path();
     if (!schedule.Empty() && !schedule.Directories().front()->files.empty())
         CloseScheduledSource(*schedule.Directories().front()->files.front());
@@ -48,12 +53,12 @@ int RecordSchedule(ZSchedule& schedule, const ScheduleCommandContext& context,
     int failed = 0;
     bool any = false;
     for (ZScheduleDirectory* dir : directories) {
-        std::vector<ZScheduledFile*> recorded;
+        std::vector<ZScheduledFile*> files;
         for (const auto& file : dir->files)
             if (!isUnread(file.get()))
-                recorded.push_back(file.get());
+                files.push_back(file.get());
         // Only unread files: nothing to record here, the directory stays.
-        if (recorded.empty() && !dir->files.empty())
+        if (files.empty() && !dir->files.empty())
             continue;
         if (any)
             failed = context.telltale.Write();
@@ -64,12 +69,15 @@ int RecordSchedule(ZSchedule& schedule, const ScheduleCommandContext& context,
         // load given up records nothing, rather than records without it.
         if ((failed = context.directory.Set(dir->path)) != 0)
             break;
-        for (ZScheduledFile* file : recorded)
-            RecordScheduledFile(context.telltale, *file);
-        if (recorded.size() == dir->files.size()) {
+        for (ZScheduledFile* file : files) {
+            const std::size_t kept = RecordScheduledFile(context.telltale, *file);
+            if (recorded != nullptr && dir->writable)
+                *recorded += kept;
+        }
+        if (files.size() == dir->files.size()) {
             schedule.RemoveScheduled({dir, nullptr});
         } else {
-            for (ZScheduledFile* file : recorded)
+            for (ZScheduledFile* file : files)
                 schedule.RemoveScheduled({dir, file});
         }
     }
@@ -182,7 +190,9 @@ bool ConfirmSchedule(const ZSchedule& schedule, MessageId messageId, bool update
 }
 
 CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
-                            const ScheduleCommandContext& context) {
+                            const ScheduleCommandContext& context, std::uint64_t* recorded) {
+    if (recorded != nullptr)
+        *recorded = 0;
     if (!WarnScheduleSoftBreaks(schedule, context))
         return CommandResult::Declined;
     if (!ConfirmSchedule(schedule, kConfirmPrint, false, context))
@@ -208,18 +218,21 @@ CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
             }
         }
     }
-    if (RecordSchedule(schedule, context, unread) != 0)
+    if (RecordSchedule(schedule, context, unread, recorded) != 0)
         return CommandResult::Failed;
     if (!unread.empty())
         return CommandResult::Unread;
     return s.pagesToPrint > 0 ? CommandResult::Done : CommandResult::Nothing;
 }
 
-CommandResult UpdateSchedule(ZSchedule& schedule, const ScheduleCommandContext& context) {
+CommandResult UpdateSchedule(ZSchedule& schedule, const ScheduleCommandContext& context,
+                             std::uint64_t* recorded) {
+    if (recorded != nullptr)
+        *recorded = 0;
     if (!ConfirmSchedule(schedule, kConfirmUpdate, true, context))
         return CommandResult::Declined;
     const ScheduleStatistics s = ComputeScheduleStatistics(schedule);
-    if (RecordSchedule(schedule, context) != 0)
+    if (RecordSchedule(schedule, context, {}, recorded) != 0)
         return CommandResult::Failed;
     return s.writablePagesToPrint > 0 ? CommandResult::Done : CommandResult::Nothing;
 }

@@ -73,10 +73,14 @@ bool ConfirmSchedule(const ZSchedule& schedule, MessageId messageId, bool update
 // longer scheduled and each directory's telltale has been written; on failure
 // or cancel nothing is recorded and the schedule stays as it was. A file
 // whose text could not be read while it printed is neither recorded nor
-// taken off the schedule.
+// taken off the schedule. `recorded`, when given, takes how many of the pages
+// to print the writable directories' telltales now hold: fewer than were
+// due when a file has more pages than a telltale record can hold.
 CommandResult PrintSchedule(ZSchedule& schedule, SchedulePrinter& printer,
-                            const ScheduleCommandContext& context);
-CommandResult UpdateSchedule(ZSchedule& schedule, const ScheduleCommandContext& context);
+                            const ScheduleCommandContext& context,
+                            std::uint64_t* recorded = nullptr);
+CommandResult UpdateSchedule(ZSchedule& schedule, const ScheduleCommandContext& context,
+                             std::uint64_t* recorded = nullptr);
 
 // Print and Update of the one file of an editing window; the record goes into
 // the current directory's telltale. A print whose text could not all be read

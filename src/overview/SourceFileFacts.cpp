@@ -155,11 +155,12 @@ void CloseScheduledSource(ZScheduledFile& file) {
         CloseScheduledSource(file.source->Context());
 }
 
-void RecordScheduledFile(ZTelltale& telltale, const ZScheduledFile& file) {
+std::size_t RecordScheduledFile(ZTelltale& telltale, const ZScheduledFile& file) {
     if (!file.source)
-        return;
-    telltale.Record(file.entry, file.source->Attributes(), file.source->PageIterator(kAllPages),
-                    file.source->PageIterator(kPagesToPrint));
+        return 0;
+    return telltale.Record(file.entry, file.source->Attributes(),
+                           file.source->PageIterator(kAllPages),
+                           file.source->PageIterator(kPagesToPrint));
 }
 
 void RemarkScheduledFile(ZScheduledFile& file, ZTelltale& telltale) {

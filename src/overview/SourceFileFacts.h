@@ -2,6 +2,7 @@
 
 #include "engine/PaginationOutcome.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,8 +66,9 @@ void CloseScheduledSource(ZScheduledFile& file);
 void CloseScheduledSourceKeepingDirectory(PaginationContext& pagination);
 
 // Makes a pending record of the file: its attributes, every page, and the
-// pages to print as the pages just printed or marked up to date.
-void RecordScheduledFile(ZTelltale& telltale, const ZScheduledFile& file);
+// pages to print as the pages just printed or marked up to date. Gives how
+// many of those the record holds (see ZTelltale::Record).
+std::size_t RecordScheduledFile(ZTelltale& telltale, const ZScheduledFile& file);
 // After a record: which pages need printing now, and the print selection.
 void RemarkScheduledFile(ZScheduledFile& file, ZTelltale& telltale);
 // After the editing window saved the file's page breaks into it: the entry

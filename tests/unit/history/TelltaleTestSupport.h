@@ -120,12 +120,14 @@ struct History {
         return ZFileEntry::FromName(name, true, found ? static_cast<uint32_t>(st.st_mtime) : 0);
     }
 
-    void Print(const std::string& name, std::vector<PageEntry> all,
-               std::vector<PageEntry> printed) {
+    // Gives how many of the printed pages the record holds.
+    std::size_t Print(const std::string& name, std::vector<PageEntry> all,
+                      std::vector<PageEntry> printed) {
         ExtensionAttributes attributes;
         attributes.setCategory(FileCategory::CppC);
         attributes.setLineWidth(80);
-        telltale.Record(Entry(name), attributes, List(std::move(all)), List(std::move(printed)));
+        return telltale.Record(Entry(name), attributes, List(std::move(all)),
+                               List(std::move(printed)));
     }
 
     TempDir profileDir;

@@ -204,8 +204,8 @@ TEST(ZTelltale, AFileWithMorePagesThanARecordHoldsIsNotComplete) {
     std::vector<PageEntry> pages;
     for (int i = 1; i <= 5000; ++i)
         pages.push_back(PageEntry{i << 16, static_cast<uint32_t>(i)});
-    h.Print("huge.txt", pages, pages);
-    h.Print("next.txt", Pages({1}), Pages({1}));
+    EXPECT_EQ(h.Print("huge.txt", pages, pages), telltale::kMaxPageEntries);
+    EXPECT_EQ(h.Print("next.txt", Pages({1}), Pages({1})), 1u);
     ASSERT_EQ(h.telltale.Write(), 0);
     const auto bytes = ReadBytes(dir / "marlinde.tta");
     for (std::size_t at = 0; at < bytes.size(); at += telltale::Get32(bytes.data() + at))
@@ -218,6 +218,11 @@ TEST(ZTelltale, AFileWithMorePagesThanARecordHoldsIsNotComplete) {
     EXPECT_EQ(huge->completeTime(), 0u);
     EXPECT_EQ(h.telltale.Status(h.Entry("huge.txt")), TelltaleStatus::Changed);
     EXPECT_EQ(h.telltale.Status(h.Entry("next.txt")), TelltaleStatus::Unchanged);
+
+    // Printing pages 4000-5000 again: the stored pages before them fill the
+    // record first, so only 4000-4091 of those printed are held.
+    const std::vector<PageEntry> tail(pages.begin() + 3999, pages.end());
+    EXPECT_EQ(h.Print("huge.txt", pages, tail), telltale::kMaxPageEntries - 3999);
 }
 
 // Says every directory is on a read-only mount.

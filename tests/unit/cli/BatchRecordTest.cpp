@@ -91,5 +91,34 @@ TEST(BatchPrint, AFileUnreadableWhileItPrintsIsNotRecorded) {
     EXPECT_EQ(status.out, src + "/a.c  nothing-to-print  (0)\n" + b + "  changed-pages  1 (1)\n");
 }
 
+// A file with more pages than a telltale record holds (two lines a page):
+// update says how many pages it marked, not how many were asked for, and
+// both commands say the rest stay due.
+TEST(BatchUpdate, SaysWhatATelltaleRecordCouldHold) {
+    TempDir dir;
+    WriteFile(dir.File("MARLINDE.INI"), "[Options]\nLinesPerPage=2\n");
+    const std::string a = dir.File("a.c");
+    std::string text;
+    for (int i = 1; i <= 8400; ++i)
+        text += "int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    WriteFile(a, text);
+    const std::string note = " not recorded (a telltale record holds at most 4091 pages of a file)";
+
+    const BatchOutcome update = Batch(dir, {"--update", a, "--yes"});
+    EXPECT_EQ(update.status, 0) << update.err;
+    EXPECT_EQ(update.out, "Marked 4091 pages from 1 file up to date.\n");
+    EXPECT_NE(update.err.find("marlinde: 109 pages" + note + ": they are still due next time\n"),
+              std::string::npos)
+        << update.err;
+    EXPECT_EQ(Batch(dir, {"--status", a}).out, a + "  changed-pages  4092-4200 (109)\n");
+
+    const BatchOutcome print = Batch(dir, {"--print", a, "--yes"});
+    EXPECT_EQ(print.status, 0) << print.err;
+    EXPECT_EQ(print.out, "Printed 109 pages from 1 file.\n");
+    EXPECT_NE(print.err.find("marlinde: 109 pages" + note + ": they print again next time\n"),
+              std::string::npos)
+        << print.err;
+}
+
 } // namespace
 } // namespace marlinde
