@@ -6,6 +6,7 @@
 #include "dialogs/ZTabSettingDialog.h"
 #include "overview/ScheduleStatistics.h"
 #include "overview/SourceFileFacts.h"
+#include "print/RecordingPrintDevice.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -85,6 +86,46 @@ TEST(OverviewPrint, PrintsTheChangedPagesToAPdfRecordsThemAndASecondPrintHasNoth
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(w.Schedule().Count(), 0);
     EXPECT_TRUE(w.Enabled(32853)); // the fallback copy is there now
+}
+
+// A file that cannot be read again while it prints: each of its lines asks
+// Retry/Cancel, Cancel goes on, and the file stays scheduled and unrecorded
+// while the file printed before it is recorded.
+TEST(OverviewPrint, AFileUnreadableWhileItPrintsStaysScheduled) {
+    OverviewWindow w;
+    w.model.Write("src/a.c", "int a;\n");
+    w.model.Write("src/b.c", "int b;\n");
+    w.Open();
+    const std::string b = w.model.Path("src/b.c");
+    RecordingPrinterSource printer;
+    printer.make = [&b] {
+        auto device = std::make_unique<RecordingPrintDevice>(1200, 1600, 600);
+        device->metricsFor = [](const DeviceFont&) { return FontMetrics{10, 24, 2}; };
+        device->afterEndPage = [&b](int page) {
+            if (page == 1) // a.c's only page is out
+                std::filesystem::rename(b, b + ".away");
+        };
+        return device;
+    };
+    w.view->SetPrinterSource(&printer);
+    w.Button(35005).click();
+    w.Button(35003).click();
+    ASSERT_EQ(w.Schedule().Count(), 3); // the directory and its two files
+    w.model.prompts.Clear();
+    w.Run(57607);
+    int readQuestions = 0;
+    for (const auto& q : w.model.prompts.questions())
+        if (q.buttons == PromptButtons::RetryCancel && q.arg1 == "b.c")
+            ++readQuestions;
+    EXPECT_GT(readQuestions, 0);
+    ASSERT_EQ(printer.made.size(), 1u);
+    EXPECT_EQ(printer.made[0]->pagesStarted, 2); // b.c's page went out all the same
+    std::filesystem::rename(b + ".away", b);
+    EXPECT_EQ(w.Schedule().Count(), 2);
+    ASSERT_NE(w.model.Scheduled("src", "b.c"), nullptr);
+    EXPECT_EQ(w.model.Scheduled("src", "a.c"), nullptr);
+    EXPECT_EQ(ScheduledPagesToPrint(*w.model.Scheduled("src", "b.c")), 1u);
+    EXPECT_TRUE(w.model.Exists("src/marlinde.tta"));
 }
 
 TEST(OverviewPrint, UpdateRecordsWithoutPrintingAndFallbackPutsTheTelltaleBack) {
