@@ -11,6 +11,7 @@
 #include "editing/ZTitleBar.h"
 #include "engine/PageModel.h"
 #include "engine/ZSourceFile.h"
+#include "overview/ZOverFrame.h"
 #include "session/ZApp.h"
 #include "shell/MainFrameEditHost.h"
 #include "shell/ZFrameChild.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -239,6 +241,34 @@ struct EditHarness {
             ids.push_back(q.messageId);
         return ids;
     }
+};
+
+// The main frame over a copy of the samples (and a directory "other" holding
+// a copy of stack.cpp), with the overview open, shown and active: where the
+// journeys through both windows start.
+struct FrameOverSamples {
+    TempDir dir;
+    std::string samples = dir.File("samples");
+    std::string other = dir.File("other");
+    ScriptedPrompts prompts;
+    std::unique_ptr<ZApp> app;
+    std::unique_ptr<ZMainFrame> frame;
+    ZOverFrame* overview = nullptr;
+
+    explicit FrameOverSamples(int width = 900, int height = 700) {
+        std::filesystem::copy(MARLINDE_SAMPLES, samples, std::filesystem::copy_options::recursive);
+        std::filesystem::create_directory(other);
+        std::filesystem::copy_file(samples + "/stack.cpp", other + "/stack.cpp");
+        EnsureApplication();
+        app = std::make_unique<ZApp>(dir.File("MARLINDE.INI"), prompts, [](int) {});
+        app->Start();
+        frame = std::make_unique<ZMainFrame>(*app);
+        frame->resize(width, height);
+        overview = ZOverFrame::Open(*frame, *app);
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+    }
+    bool Exposed() { return QTest::qWaitForWindowExposed(frame.get()); }
 };
 
 } // namespace marlinde::test

@@ -5,12 +5,8 @@
 #include <QMdiArea>
 #include <QTest>
 
-#include <filesystem>
-
 namespace marlinde {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The file's editing window, when it is the frame's active child.
 const ZSourceFile* ActiveFile(ZMainFrame& frame) {
@@ -22,22 +18,11 @@ const ZSourceFile* ActiveFile(ZMainFrame& frame) {
 // work of the display (directory refresh, list updates, activations) has run:
 // in another directory and in the same one, first and after an earlier file.
 TEST(EditWindowInFront, DisplayedFileStaysActiveAfterTheEventLoopRuns) {
-    test::TempDir dir;
-    const std::string samples = dir.File("samples");
-    fs::copy(MARLINDE_FIXTURES "/../../samples", samples, fs::copy_options::recursive);
-    const std::string other = dir.File("other");
-    fs::create_directory(other);
-    fs::copy_file(samples + "/stack.cpp", other + "/stack.cpp");
-    test::EnsureApplication();
-    ScriptedPrompts prompts;
-    ZApp app(dir.File("MARLINDE.INI"), prompts, [](int) {});
-    app.Start();
-    ZMainFrame frame(app);
-    frame.resize(900, 700);
-    ZOverFrame* overview = ZOverFrame::Open(frame, app);
-    frame.show();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    test::FrameOverSamples h;
+    ASSERT_TRUE(h.Exposed());
+    ZMainFrame& frame = *h.frame;
+    const std::string& samples = h.samples;
+    const std::string& other = h.other;
 
     const struct {
         std::string path;
@@ -57,9 +42,9 @@ TEST(EditWindowInFront, DisplayedFileStaysActiveAfterTheEventLoopRuns) {
         }
         ASSERT_NE(ActiveFile(frame), nullptr);
         EXPECT_EQ(ActiveFile(frame)->Path(), c.path);
-        EXPECT_NE(frame.mdiArea()->activeSubWindow(), overview);
+        EXPECT_NE(frame.mdiArea()->activeSubWindow(), h.overview);
     }
-    EXPECT_TRUE(prompts.questions().empty());
+    EXPECT_TRUE(h.prompts.questions().empty());
 }
 
 } // namespace

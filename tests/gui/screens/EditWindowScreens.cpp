@@ -35,6 +35,23 @@ TEST(EditWindowScreens, ColourMonochromeTitleBarAndRefusedTitle) {
     }
 }
 
+// The main frame with the help bubble it shows drawn over it, the bubble
+// then closed; false when no bubble shows.
+bool WithHelpBubble(QWidget& frame, QImage* picture) {
+    QWidget* bubble = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QWhatsThat"))
+            bubble = w;
+    if (bubble == nullptr)
+        return false;
+    *picture = frame.grab().toImage();
+    QPainter p(picture);
+    p.drawImage(frame.mapFromGlobal(bubble->pos()), bubble->grab().toImage());
+    p.end();
+    QWhatsThis::hideText();
+    return true;
+}
+
 // Context help over the page range bar: the main frame with its topic shown
 // where the click was.
 TEST(EditWindowScreens, ContextHelpOverThePageRangeBar) {
@@ -47,16 +64,8 @@ TEST(EditWindowScreens, ContextHelpOverThePageRangeBar) {
     const QPoint at(bar.width() * 2 / 3, bar.height() / 2);
     QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
-    QWidget* bubble = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->inherits("QWhatsThat"))
-            bubble = w;
-    ASSERT_NE(bubble, nullptr);
-    QImage both = h.mainFrame->grab().toImage();
-    QPainter p(&both);
-    p.drawImage(h.mainFrame->mapFromGlobal(bubble->pos()), bubble->grab().toImage());
-    p.end();
-    QWhatsThis::hideText();
+    QImage both;
+    ASSERT_TRUE(WithHelpBubble(*h.mainFrame, &both));
     Save(both, "edit-context-help");
 }
 
@@ -70,16 +79,8 @@ TEST(EditWindowScreens, HelpOnTheFocusedPageRangeBox) {
     h.mainFrame->UpdateCommands();
     QTest::keyClick(range, Qt::Key_F1);
     QApplication::processEvents();
-    QWidget* bubble = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->inherits("QWhatsThat"))
-            bubble = w;
-    ASSERT_NE(bubble, nullptr);
-    QImage both = h.mainFrame->grab().toImage();
-    QPainter p(&both);
-    p.drawImage(h.mainFrame->mapFromGlobal(bubble->pos()), bubble->grab().toImage());
-    p.end();
-    QWhatsThis::hideText();
+    QImage both;
+    ASSERT_TRUE(WithHelpBubble(*h.mainFrame, &both));
     Save(both, "edit-f1-page-range-box");
 }
 
