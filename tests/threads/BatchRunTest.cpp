@@ -2,6 +2,7 @@
 
 #include "cli/BatchCommands.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandLineOf.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,7 @@ namespace {
 // set to `threads`, and its exit status.
 std::string RunCaptured(const std::vector<std::string>& args, const std::string& threads,
                         const std::string& capture, int& status) {
-    std::vector<const char*> argv = {"marlinde"};
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    CommandLine cl;
-    std::string error;
-    EXPECT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cl, error)) << error;
+    const CommandLine cl = test::CommandLineOf(args);
     ::setenv("MARLINDE_THREADS", threads.c_str(), 1);
     std::fflush(stdout);
     const int saved = ::dup(STDOUT_FILENO);

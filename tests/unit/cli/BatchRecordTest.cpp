@@ -2,6 +2,7 @@
 
 #include "cli/BatchCommands.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandLineOf.h"
 #include "print/RecordingPrintDevice.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,7 @@ struct BatchOutcome {
 // after each page it took.
 BatchOutcome Batch(const TempDir& dir, const std::vector<std::string>& args,
                    std::function<void(int)> afterPage = {}) {
-    std::vector<const char*> argv = {"marlinde"};
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    CommandLine cl;
-    std::string error;
-    EXPECT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cl, error)) << error;
+    const CommandLine cl = test::CommandLineOf(args);
     ::setenv("MARLINDE_INI", dir.File("MARLINDE.INI").c_str(), 1);
     ::setenv("MARLINDE_THREADS", "1", 1);
     const PrinterSourceFactory printers = [afterPage](const std::string&) {
